@@ -1,0 +1,26 @@
+// The commands of tomekeep-db. Each command gets its own arguments (after the
+// command word) and returns the process exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tools {
+
+using Arguments = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* usage;  // argument synopsis shown in the usage text
+  int (*run)(const Arguments& args);
+};
+
+// Exit codes shared by every command.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// Prints "usage: tomekeep-db <name> <usage>" to stderr and returns kExitUsage.
+int UsageError(const Command& command);
+
+}  // namespace tools
