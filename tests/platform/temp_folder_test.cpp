@@ -1,0 +1,47 @@
+#include "platform/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets or unsets TMPDIR for one test and puts the old value back.
+class TmpdirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* value = std::getenv("TMPDIR")) saved_ = value;
+  }
+  void TearDown() override {
+    platform::ClearTemporaryFolderForTests();
+    if (saved_) {
+      setenv("TMPDIR", saved_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(TmpdirTest, FollowsTmpdirElseTmp) {
+  setenv("TMPDIR", "/var/tmp/mine/", 1);
+  EXPECT_EQ(platform::TemporaryFolder(), "/var/tmp/mine");
+  setenv("TMPDIR", "", 1);
+  EXPECT_EQ(platform::TemporaryFolder(), "/tmp");
+  unsetenv("TMPDIR");
+  EXPECT_EQ(platform::TemporaryFolder(), "/tmp");
+  setenv("TMPDIR", "/", 1);
+  EXPECT_EQ(platform::TemporaryFolder(), "/");
+}
+
+TEST_F(TmpdirTest, AFolderSetForTestsWins) {
+  setenv("TMPDIR", "/var/tmp", 1);
+  platform::SetTemporaryFolderForTests("/work/scratch");
+  EXPECT_EQ(platform::TemporaryFolder(), "/work/scratch");
+  platform::ClearTemporaryFolderForTests();
+  EXPECT_EQ(platform::TemporaryFolder(), "/var/tmp");
+}
+
+}  // namespace
