@@ -1,0 +1,69 @@
+#include "support/path_names.h"
+
+#include <sys/stat.h>
+
+#include "platform/paths.h"
+
+namespace support {
+
+namespace {
+
+std::string WithoutTrailingBlanks(const std::string& text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+PathParts SplitPath(const std::string& path) {
+  PathParts parts;
+  const size_t slash = path.rfind('/');
+  const size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  parts.directory = path.substr(0, name_start);
+  const size_t dot = path.rfind('.');
+  const bool has_extension = dot != std::string::npos && dot >= name_start;
+  const size_t name_end = has_extension ? dot : path.size();
+  parts.name = path.substr(name_start, name_end - name_start);
+  if (has_extension) parts.extension = path.substr(dot);
+  return parts;
+}
+
+std::string RemoveExtension(const std::string& path) {
+  const PathParts parts = SplitPath(path);
+  return parts.directory + parts.name;
+}
+
+std::string ForceExtension(const std::string& path, const std::string& extension) {
+  return RemoveExtension(path) + "." + extension;
+}
+
+std::string DefaultExtension(const std::string& path, const std::string& extension) {
+  const PathParts parts = SplitPath(path);
+  if (!parts.extension.empty()) return path;
+  return parts.directory + WithoutTrailingBlanks(parts.name) + "." + extension;
+}
+
+std::string FullPath(const std::string& path) { return platform::ExpandFullPath(path); }
+
+std::string NameAndExtension(const std::string& path) {
+  const PathParts parts = SplitPath(path);
+  return parts.name + parts.extension;
+}
+
+std::string NameOnly(const std::string& path) { return SplitPath(path).name; }
+
+std::string ShortPath(const std::string& path) {
+  const std::string trimmed = WithoutTrailingBlanks(path);
+  if (trimmed.empty()) return {};
+  // Components that exist nowhere are kept as written by the resolver; the
+  // existence test of the whole resolved path catches any of them.
+  const std::string resolved = platform::ResolveCaseInsensitive(trimmed);
+  return EntryExists(resolved) ? resolved : std::string();
+}
+
+}  // namespace support
