@@ -1,0 +1,48 @@
+#include "support/disk_space.h"
+
+#include <sys/statvfs.h>
+
+#include "support/path_names.h"
+
+namespace support {
+
+namespace {
+
+std::string WithoutSurroundingBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The path itself, or the nearest folder above it, that the system can answer for.
+bool FreeBytesAt(std::string path, uint64_t& bytes) {
+  for (;;) {
+    struct statvfs info;
+    if (statvfs(path.c_str(), &info) == 0) {
+      bytes = static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
+      return true;
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || path == "/") return false;
+    path.resize(slash == 0 ? 1 : slash);
+  }
+}
+
+}  // namespace
+
+uint32_t FreeKBFromBytes(uint64_t bytes) {
+  const uint64_t kib = bytes / 1024;
+  return kib > kFreeKBLimit ? kFreeKBLimit : static_cast<uint32_t>(kib);
+}
+
+uint32_t DiskFreeKB(const std::string& path) {
+  const std::string trimmed = WithoutSurroundingBlanks(path);
+  uint64_t bytes = 0;
+  if (!FreeBytesAt(FullPath(trimmed.empty() ? "." : trimmed), bytes)) return kFreeKBLimit;
+  return FreeKBFromBytes(bytes);
+}
+
+uint32_t DriveFreeKB(int drive) { return drive == 0 ? DiskFreeKB("") : kFreeKBLimit; }
+
+}  // namespace support
