@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "platform/io_result.h"
@@ -15,16 +17,19 @@ namespace platform {
 
 namespace {
 
-int AccessFlags(uint8_t mode) {
-  switch (mode & 0x03) {
-    case kAccessRead:
-      return O_RDONLY;
-    case kAccessWrite:
-      return O_WRONLY;
-    default:
-      return O_RDWR;
-  }
-}
+constexpr uint64_t kLargestOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
+
+bool ReadOnlyAccess(uint8_t mode) { return (mode & 0x03) == kAccessRead; }
+bool WriteOnlyAccess(uint8_t mode) { return (mode & 0x03) == kAccessWrite; }
+
+// A read-only open gets a descriptor that could write too wherever the file
+// allows it: only such a descriptor can hold an exclusive byte-range lock, and
+// locks must exclude each other whatever the access of the opens holding them.
+// WriteAt and Truncate refuse to write through it.
+int DescriptorAccess(uint8_t mode) { return WriteOnlyAccess(mode) ? O_WRONLY : O_RDWR; }
+
+// Failures of a read/write open that a read-only open may not meet.
+bool WriteAccessRefused(int err) { return err == EACCES || err == EPERM || err == EROFS || err == ETXTBSY; }
 
 int ShareLockOperation(uint8_t mode) {
   return ((mode & 0x70) == kShareDenyNone ? LOCK_SH : LOCK_EX) | LOCK_NB;
@@ -32,12 +37,48 @@ int ShareLockOperation(uint8_t mode) {
 
 int LastResult(bool writing = false) { return IoResultFromErrno(errno, writing); }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The system says "no such entry" both for a missing file and for a missing
+// folder on the way to it; callers tell the two apart (2 and 3).
+int OpenFailure(const std::string& path, int err) {
+  if (err == ENOENT && !IsFolder(FolderOf(path))) return kIoPathNotFound;
+  return IoResultFromErrno(err);
+}
+
+// The last byte of a range; a range that runs past the largest offset ends there.
+uint64_t LastByte(uint64_t offset, uint64_t length) {
+  return length - 1 > UINT64_MAX - offset ? UINT64_MAX : offset + length - 1;
+}
+
+bool Overlap(uint64_t offset_a, uint64_t length_a, uint64_t offset_b, uint64_t length_b) {
+  return offset_a <= LastByte(offset_b, length_b) && offset_b <= LastByte(offset_a, length_a);
+}
+
+// Exclusive where the descriptor can write (every open but one of a file that
+// could only be opened for reading), shared otherwise.
+short LockType(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? F_WRLCK : F_RDLCK;
+}
+
 int RangeLock(int fd, short type, uint64_t offset, uint64_t length) {
+  if (offset > kLargestOffset) return kIoInvalidAccessCode;
   struct flock region = {};
   region.l_type = type;
   region.l_whence = SEEK_SET;
   region.l_start = static_cast<off_t>(offset);
-  region.l_len = static_cast<off_t>(length);
+  // A length of 0 reaches to the end of every possible file.
+  region.l_len = length > kLargestOffset - offset ? 0 : static_cast<off_t>(length);
   if (fcntl(fd, F_OFD_SETLK, &region) == 0) return kIoOk;
   if (errno == EAGAIN || errno == EACCES) return kIoLockViolation;
   return LastResult();
@@ -48,7 +89,13 @@ int RangeLock(int fd, short type, uint64_t offset, uint64_t length) {
 File::~File() { Close(); }
 
 File::File(File&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), mode_(other.mode_), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      mode_(other.mode_),
+      path_(std::move(other.path_)),
+      locked_(std::move(other.locked_)) {
+  other.path_.clear();
+  other.locked_.clear();
+}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -56,21 +103,31 @@ File& File::operator=(File&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     mode_ = other.mode_;
     path_ = std::move(other.path_);
+    locked_ = std::move(other.locked_);
+    other.path_.clear();
+    other.locked_.clear();
   }
   return *this;
 }
 
 int File::OpenDescriptor(const std::string& path, int flags, uint8_t mode) {
   Close();
-  int fd = ::open(path.c_str(), flags | AccessFlags(mode) | O_CLOEXEC, 0666);
-  if (fd < 0) return LastResult();
+  // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it
+  // changes nothing for the regular files that are accepted.
+  flags |= O_CLOEXEC | O_NONBLOCK;
+  int fd = ::open(path.c_str(), flags | DescriptorAccess(mode), 0666);
+  if (fd < 0 && ReadOnlyAccess(mode) && WriteAccessRefused(errno)) fd = ::open(path.c_str(), flags | O_RDONLY);
+  if (fd < 0) return OpenFailure(path, errno);
   struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return kIoAccessDenied;
+  int result = kIoOk;
+  if (fstat(fd, &info) != 0) {
+    result = LastResult();
+  } else if (!S_ISREG(info.st_mode)) {
+    result = kIoAccessDenied;  // a folder or a device is no file to work on
+  } else if (flock(fd, ShareLockOperation(mode)) != 0) {
+    result = LastResult();
   }
-  if (flock(fd, ShareLockOperation(mode)) != 0) {
-    int result = (errno == EWOULDBLOCK) ? kIoSharingViolation : LastResult();
+  if (result != kIoOk) {
     ::close(fd);
     return result;
   }
@@ -85,16 +142,20 @@ int File::Open(const std::string& path, uint8_t mode) {
 }
 
 int File::Create(const std::string& path, uint8_t mode) {
-  // Take the sharing lock before emptying the file, so that creating over a
-  // table another program has open fails instead of destroying its data.
-  std::string resolved = ResolveCaseInsensitive(path);
-  const uint8_t writable = (mode & 0x03) == kAccessRead ? static_cast<uint8_t>(mode | kAccessReadWrite) : mode;
-  int result = OpenDescriptor(resolved, O_CREAT, writable);
+  const uint8_t writable = ReadOnlyAccess(mode) ? static_cast<uint8_t>(mode | kAccessReadWrite) : mode;
+  // The file is emptied only while this open holds it exclusively, so that
+  // creating over a file that any other open holds - in whatever sharing -
+  // fails instead of destroying its data. The requested sharing follows.
+  const uint8_t exclusive = static_cast<uint8_t>((writable & ~0x70) | kShareExclusive);
+  int result = OpenDescriptor(ResolveCaseInsensitive(path), O_CREAT, exclusive);
   if (result != kIoOk) return result;
+  mode_ = writable;
   if (ftruncate(fd_, 0) != 0) {
     result = LastResult(true);
-    Close();
+  } else if (flock(fd_, ShareLockOperation(writable)) != 0) {
+    result = LastResult();
   }
+  if (result != kIoOk) Close();
   return result;
 }
 
@@ -102,12 +163,14 @@ int File::Close() {
   if (fd_ < 0) return kIoOk;
   int fd = std::exchange(fd_, -1);
   path_.clear();
+  locked_.clear();  // closing the descriptor releases them
   return ::close(fd) == 0 ? kIoOk : LastResult(true);
 }
 
 int File::ReadAt(uint64_t offset, void* buffer, size_t count, size_t* got) const {
   *got = 0;
   if (fd_ < 0) return kIoFileNotOpen;
+  if (WriteOnlyAccess(mode_)) return kIoAccessDenied;
   auto* bytes = static_cast<char*>(buffer);
   while (*got < count) {
     ssize_t n = ::pread(fd_, bytes + *got, count - *got, static_cast<off_t>(offset + *got));
@@ -123,6 +186,7 @@ int File::ReadAt(uint64_t offset, void* buffer, size_t count, size_t* got) const
 
 int File::WriteAt(uint64_t offset, const void* buffer, size_t count) {
   if (fd_ < 0) return kIoFileNotOpen;
+  if (ReadOnlyAccess(mode_)) return kIoAccessDenied;
   const auto* bytes = static_cast<const char*>(buffer);
   size_t done = 0;
   while (done < count) {
@@ -148,6 +212,7 @@ int File::Size(uint64_t* size) const {
 
 int File::Truncate(uint64_t size) {
   if (fd_ < 0) return kIoFileNotOpen;
+  if (ReadOnlyAccess(mode_)) return kIoAccessDenied;
   return ftruncate(fd_, static_cast<off_t>(size)) == 0 ? kIoOk : LastResult(true);
 }
 
@@ -158,13 +223,27 @@ int File::Flush() {
 
 int File::LockRange(uint64_t offset, uint64_t length) {
   if (fd_ < 0) return kIoFileNotOpen;
-  short type = (mode_ & 0x03) == kAccessRead ? F_RDLCK : F_WRLCK;
-  return RangeLock(fd_, type, offset, length);
+  if (length == 0) return kIoOk;
+  // The system would merge an overlapping lock of this open into the one it
+  // holds, and a later unlock of either would then release bytes of both.
+  for (const LockedRange& held : locked_) {
+    if (Overlap(held.offset, held.length, offset, length)) return kIoLockViolation;
+  }
+  const int result = RangeLock(fd_, LockType(fd_), offset, length);
+  if (result == kIoOk) locked_.push_back({offset, length});
+  return result;
 }
 
 int File::UnlockRange(uint64_t offset, uint64_t length) {
   if (fd_ < 0) return kIoFileNotOpen;
-  return RangeLock(fd_, F_UNLCK, offset, length);
+  if (length == 0) return kIoOk;
+  auto held = std::find_if(locked_.begin(), locked_.end(), [&](const LockedRange& range) {
+    return range.offset == offset && range.length == length;
+  });
+  if (held == locked_.end()) return kIoNotLocked;
+  const int result = RangeLock(fd_, F_UNLCK, offset, length);
+  if (result == kIoOk) locked_.erase(held);
+  return result;
 }
 
 bool FileExists(const std::string& path) {

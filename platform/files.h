@@ -7,6 +7,8 @@
 // exclusive one, so a conflicting open - from this process or another - fails
 // with I/O result 32. Byte-range locks are open-file-description locks, so two
 // opens of one file in the same process conflict just as two programs do.
+// Access is enforced by the calls themselves: writing through a read-only open
+// or reading through a write-only one fails with 5.
 //
 // Every call returns an I/O result (0 on success, see io_result.h).
 #pragma once
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -42,11 +45,14 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Opens an existing file. The path is matched without regard to case when it
-  // does not exist as written.
+  // Opens an existing regular file. The path is matched without regard to case
+  // when it does not exist as written. A missing file gives 2, a missing folder
+  // on the way 3, a folder or device 5, a conflicting sharing 32. An open File
+  // is closed first.
   int Open(const std::string& path, uint8_t mode);
-  // Creates (or empties) a file and opens it with `mode`; the name keeps the
-  // caller's case.
+  // Creates (or empties) a file and opens it with `mode`, always with write
+  // access. An existing file is matched as by Open; a new one keeps the
+  // caller's case. A file that any other open holds is left untouched (32).
   int Create(const std::string& path, uint8_t mode);
   int Close();
 
@@ -59,8 +65,14 @@ class File {
   int Truncate(uint64_t size);
   int Flush();
 
-  // Byte-range locks, refused at once (result 33) when another open holds an
-  // overlapping range. Ranges may lie beyond the end of the file.
+  // Byte-range locks, refused at once (result 33) when any open - another or
+  // this one - holds an overlapping range. They are exclusive whatever the
+  // access; only opens of a file that can be opened for reading alone share
+  // their locks among themselves (every writer is still kept out). Ranges may
+  // lie beyond the end of the file; one that reaches past the largest possible
+  // offset is locked to the end, one that starts there is refused (12). An
+  // unlock must name exactly a range this open locked (158 otherwise). Empty
+  // ranges lock and unlock nothing. Closing the file releases its locks.
   int LockRange(uint64_t offset, uint64_t length);
   int UnlockRange(uint64_t offset, uint64_t length);
 
@@ -71,11 +83,17 @@ class File {
   const std::string& Path() const { return path_; }
 
  private:
+  struct LockedRange {
+    uint64_t offset;
+    uint64_t length;
+  };
+
   int OpenDescriptor(const std::string& path, int flags, uint8_t mode);
 
   int fd_ = -1;
   uint8_t mode_ = 0;
   std::string path_;
+  std::vector<LockedRange> locked_;  // the ranges this open holds
 };
 
 // Whether a file (not a folder) exists at `path`, matched without regard to case.

@@ -1,6 +1,7 @@
 // Operating-system failures as the engine's I/O result numbers (the low codes of
 // its error table: 2 file not found, 3 path not found, 5 access denied, 32
-// sharing violation, 100 read error, 101 write error, ...).
+// sharing violation, 100 read error, 101 write error, ...; 158 is the system's
+// "segment already unlocked", for an unlock of a range that was not locked).
 #pragma once
 
 namespace platform {
@@ -20,6 +21,7 @@ enum IoResult : int {
   kIoReadError = 100,
   kIoWriteError = 101,
   kIoFileNotOpen = 103,
+  kIoNotLocked = 158,
 };
 
 // What a failed call's errno means as an I/O result. `writing` picks 101 over

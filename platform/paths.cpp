@@ -70,8 +70,9 @@ std::string ExpandFullPath(const std::string& path) {
   }
   std::string result;
   for (const std::string& part : kept) result += "/" + part;
-  if (result.empty()) result.push_back('/');
-  if (path.size() > 1 && path.back() == '/') result += "/";
+  if (result.empty()) return "/";
+  // A trailing separator marks a folder and stays.
+  if (!path.empty() && path.back() == '/') result += "/";
   return result;
 }
 

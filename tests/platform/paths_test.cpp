@@ -1,0 +1,200 @@
+// Full-path expansion and the case-insensitive lookup that lets the engine's
+// upper-cased paths find files on a case-sensitive file system.
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ansi_case.h"
+#include "platform/files.h"
+#include "platform/io_result.h"
+#include "tests/common/engine_fixture.h"
+
+namespace platform {
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteAllBytes;
+
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+}
+
+// Runs the test inside a fresh temporary folder and returns to the previous
+// current directory afterwards.
+class InTempFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    previous_ = previous;
+    ASSERT_EQ(chdir(temp_.Path().c_str()), 0);
+  }
+  void TearDown() override { ASSERT_EQ(chdir(previous_.c_str()), 0); }
+
+  void MakeFolder(const std::string& relative) { ASSERT_EQ(mkdir(temp_.File(relative).c_str(), 0755), 0); }
+  void MakeFile(const std::string& relative) { WriteAllBytes(temp_.File(relative), {0x03}); }
+
+  TempFolder temp_;
+  // The folder as the system names it (the temporary folder may be reached
+  // through a symbolic link).
+  const std::string here_ = RealPath(temp_.Path());
+
+ private:
+  std::string previous_;
+};
+
+struct ExpandCase {
+  std::string path;
+  std::string expected;
+};
+
+TEST(ExpandFullPath, AbsolutePathsAreNormalised) {
+  const ExpandCase cases[] = {
+      {"/", "/"},
+      {"//", "/"},
+      {"///", "/"},
+      {"/data/books.dbf", "/data/books.dbf"},
+      {"/Data/BOOKS.DBF", "/Data/BOOKS.DBF"},
+      {"//data///books.dbf", "/data/books.dbf"},
+      {"/data/./books.dbf", "/data/books.dbf"},
+      {"/data/../books.dbf", "/books.dbf"},
+      {"/data/sub/../../books.dbf", "/books.dbf"},
+      {"/..", "/"},
+      {"/../..", "/"},
+      {"/../data", "/data"},
+      {"/data/.", "/data"},
+      {"/data/..", "/"},
+      {"/data/../", "/"},
+      {"/data/", "/data/"},
+      {"/data//", "/data/"},
+      {"/data/sub/../", "/data/"},
+      {"/a.b/..c/c..", "/a.b/..c/c.."},
+      {"/data/.../x", "/data/.../x"},
+      {"/d\xC9j\xE0/\xC9T\xC9.DBF", "/d\xC9j\xE0/\xC9T\xC9.DBF"},
+  };
+  for (const ExpandCase& c : cases) EXPECT_EQ(ExpandFullPath(c.path), c.expected) << '"' << c.path << '"';
+}
+
+using ExpandRelativeTest = InTempFolderTest;
+
+TEST_F(ExpandRelativeTest, RelativePathsStartAtTheCurrentFolder) {
+  const std::string parent = here_.substr(0, here_.rfind('/'));
+  const ExpandCase cases[] = {
+      {"", here_},
+      {".", here_},
+      {"./", here_ + "/"},
+      {"..", parent.empty() ? "/" : parent},
+      {"books.dbf", here_ + "/books.dbf"},
+      {"./books.dbf", here_ + "/books.dbf"},
+      {"Catalogs//BOOKS.DBF", here_ + "/Catalogs/BOOKS.DBF"},
+      {"Catalogs/../books.dbf", here_ + "/books.dbf"},
+      {"Catalogs/", here_ + "/Catalogs/"},
+      {"../x", parent + "/x"},
+  };
+  for (const ExpandCase& c : cases) EXPECT_EQ(ExpandFullPath(c.path), c.expected) << '"' << c.path << '"';
+}
+
+using ResolveTest = InTempFolderTest;
+
+TEST_F(ResolveTest, UpperCasedPathsFindMixedCaseFilesAndFolders) {
+  MakeFile("books.dbf");
+  MakeFolder("Catalogs");
+  MakeFolder("Catalogs/Music");
+  MakeFile("Catalogs/Music/Jazz.dbf");
+  MakeFile("Catalogs/Music/\xE9t\xE9.dbf");  // "été" in the ANSI code page
+  const std::string t = temp_.Path();
+  const ExpandCase cases[] = {
+      {t + "/BOOKS.DBF", t + "/books.dbf"},
+      {t + "/books.dbf", t + "/books.dbf"},
+      {t + "/CATALOGS", t + "/Catalogs"},
+      {t + "/CATALOGS/", t + "/Catalogs/"},
+      {t + "/CATALOGS/MUSIC/JAZZ.DBF", t + "/Catalogs/Music/Jazz.dbf"},
+      {t + "/catalogs/music/jazz.dbf", t + "/Catalogs/Music/Jazz.dbf"},
+      {t + "//CATALOGS//MUSIC/JAZZ.DBF", t + "/Catalogs/Music/Jazz.dbf"},
+      {t + "/CATALOGS/MUSIC/\xC9T\xC9.DBF", t + "/Catalogs/Music/\xE9t\xE9.dbf"},
+      {t + "/CATALOGS/MUSIC/../../BOOKS.DBF", t + "/Catalogs/Music/../../books.dbf"},
+      {AnsiUpper(t) + "/BOOKS.DBF", t + "/books.dbf"},
+      // Relative paths, from the current folder.
+      {"BOOKS.DBF", "books.dbf"},
+      {"./BOOKS.DBF", "./books.dbf"},
+      {"CATALOGS/MUSIC/JAZZ.DBF", "Catalogs/Music/Jazz.dbf"},
+      {"", ""},
+  };
+  for (const ExpandCase& c : cases) EXPECT_EQ(ResolveCaseInsensitive(c.path), c.expected) << '"' << c.path << '"';
+}
+
+TEST_F(ResolveTest, ExactNameWinsOverACaseVariant) {
+  MakeFile("BOOKS.DBF");
+  MakeFile("books.dbf");
+  MakeFolder("DATA");
+  MakeFolder("Data");
+  MakeFile("DATA/x.dbf");
+  MakeFile("Data/x.dbf");
+  const std::string t = temp_.Path();
+  const ExpandCase cases[] = {
+      {t + "/BOOKS.DBF", t + "/BOOKS.DBF"},
+      {t + "/books.dbf", t + "/books.dbf"},
+      {t + "/DATA/X.DBF", t + "/DATA/x.dbf"},
+      {t + "/Data/X.DBF", t + "/Data/x.dbf"},
+      {t + "/data/X.DBF", t + "/DATA/x.dbf"},
+  };
+  for (const ExpandCase& c : cases) EXPECT_EQ(ResolveCaseInsensitive(c.path), c.expected) << '"' << c.path << '"';
+}
+
+TEST_F(ResolveTest, WithoutAnExactNameTheFirstVariantInNameOrderWins) {
+  MakeFile("bOOKS.DBF");
+  MakeFile("Books.dbf");
+  MakeFile("BoOKS.dbf");
+  MakeFolder("dATA");
+  MakeFolder("DaTa");
+  MakeFile("dATA/x.dbf");
+  MakeFile("DaTa/x.dbf");
+  const std::string t = temp_.Path();
+  EXPECT_EQ(ResolveCaseInsensitive(t + "/BOOKS.DBF"), t + "/BoOKS.dbf");
+  EXPECT_EQ(ResolveCaseInsensitive(t + "/books.dbf"), t + "/BoOKS.dbf");
+  EXPECT_EQ(ResolveCaseInsensitive(t + "/DATA/X.DBF"), t + "/DaTa/x.dbf");
+}
+
+TEST_F(ResolveTest, NamesThatExistNowhereKeepTheCallersCase) {
+  MakeFolder("Catalogs");
+  MakeFile("Catalogs/books.dbf");
+  const std::string t = temp_.Path();
+  const ExpandCase cases[] = {
+      {t + "/CATALOGS/NEW.DBF", t + "/Catalogs/NEW.DBF"},
+      {t + "/CATALOGS/New.Dbf", t + "/Catalogs/New.Dbf"},
+      // Everything after a missing folder stays as given, even a name that
+      // happens to exist elsewhere in another case.
+      {t + "/NEWFOLDER/CATALOGS/BOOKS.DBF", t + "/NEWFOLDER/CATALOGS/BOOKS.DBF"},
+      {t + "/CATALOGS/NEWFOLDER/BOOKS.DBF", t + "/Catalogs/NEWFOLDER/BOOKS.DBF"},
+      {"NOTHERE/CATALOGS", "NOTHERE/CATALOGS"},
+      {"/NO-SUCH-ROOT-FOLDER/BOOKS.DBF", "/NO-SUCH-ROOT-FOLDER/BOOKS.DBF"},
+  };
+  for (const ExpandCase& c : cases) EXPECT_EQ(ResolveCaseInsensitive(c.path), c.expected) << '"' << c.path << '"';
+}
+
+TEST_F(ResolveTest, FilesOpenAndExistUnderTheUpperCasedPath) {
+  MakeFolder("Catalogs");
+  WriteAllBytes(temp_.File("Catalogs/books.dbf"), {0x03, 0x7E});
+  const std::string upper = AnsiUpper(temp_.Path()) + "/CATALOGS/BOOKS.DBF";
+  File file;
+  ASSERT_EQ(file.Open(upper, kModeShared), kIoOk);
+  EXPECT_EQ(file.Path(), temp_.Path() + "/Catalogs/books.dbf");
+  uint64_t size = 0;
+  EXPECT_EQ(file.Size(&size), kIoOk);
+  EXPECT_EQ(size, 2u);
+  EXPECT_TRUE(FileExists(upper));
+  EXPECT_TRUE(FileExists("CATALOGS/BOOKS.DBF"));
+  EXPECT_FALSE(FileExists(AnsiUpper(temp_.Path()) + "/CATALOGS"));
+  EXPECT_FALSE(FileExists(AnsiUpper(temp_.Path()) + "/CATALOGS/NEW.DBF"));
+}
+
+}  // namespace
+}  // namespace platform
