@@ -111,7 +111,7 @@ TEST_F(EraseTest, EraseOneFindsTheFileWithoutRegardToCase) {
 
 TEST_F(EraseTest, EraseOneReportsAMissingFileOrAFolder) {
   EXPECT_EQ(support::EraseOne(temp_.File("missing.dbf")), 2);
-  EXPECT_EQ(support::EraseOne(temp_.File("nowhere/missing.dbf")), 2);  // as platform::File reports it
+  EXPECT_EQ(support::EraseOne(temp_.File("nowhere/missing.dbf")), 3);
   std::filesystem::create_directory(temp_.File("folder"));
   EXPECT_EQ(support::EraseOne(temp_.File("folder")), 5);
   EXPECT_TRUE(std::filesystem::exists(temp_.File("folder")));
