@@ -8,6 +8,7 @@
 
 #include "engine/startup.h"
 #include "support/errors.h"
+#include "support/support_startup.h"
 
 namespace testing_support {
 
@@ -34,6 +35,8 @@ void WriteAllBytes(const std::string& path, const std::vector<unsigned char>& by
 
 void EngineTest::SetUp() {
   support::ResetErrorState();
+  // US English conventions whatever the machine's locale says.
+  support::SupportStartupFor({"en", "US"});
   engine::EngineStartup();
 }
 

@@ -1,0 +1,40 @@
+// The engine-wide settings: number and date conventions and the table-language
+// switch. One instance per process; SupportStartup (support_startup.h) gives
+// them their start-up values and tests set them explicitly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace support {
+
+struct EngineSettings {
+  // 0..8, chosen from the user's language at start-up; the first date type.
+  uint8_t CountryCode = 0;
+  // Decimal and thousands characters of number texts (Windows-1252).
+  char DecimalChar = '.';
+  char ThousandChar = ',';
+  // Tables opened from now on store ANSI text (true) or OEM text (false).
+  bool AnsiTables = false;
+
+  // 0..8: order, separator and name tables of displayed dates.
+  uint8_t DateType = 0;
+  // Displayed dates carry four-digit years.
+  bool CenturyOn = false;
+  // First year of the hundred-year window that two-digit years fall into.
+  uint16_t Epoch = 1900;
+  // The short date pattern ("MM/dd/yy", "dd.MM.yyyy", ...) and date separator
+  // that SetDateFormat keeps in step with the date type; the dataset layer
+  // formats and reads date values with them.
+  std::string ShortDatePattern = "MM/dd/yy";
+  char DateSeparator = '/';
+};
+
+// The one settings object of the process.
+EngineSettings& Settings();
+
+// Puts every setting back to the values above (not the start-up values, which
+// depend on the user's language and today's date).
+void ResetSettings();
+
+}  // namespace support
