@@ -259,24 +259,6 @@ DateParts TodayParts() {
   return {today.year, today.month, today.day, DayOfWeekFromParts(today.year, today.month, today.day)};
 }
 
-uint32_t PackFileStamp(std::time_t time) {
-  std::tm local = {};
-  localtime_r(&time, &local);
-  int year = local.tm_year + 1900;
-  if (year < 1980) return (1u << 21) | (1u << 16);  // 1980-01-01 00:00:00
-  if (year > 2107) return 0xFF9FBF7Du;              // 2107-12-31 23:59:58
-  uint32_t date = (static_cast<uint32_t>(year - 1980) << 9) | (static_cast<uint32_t>(local.tm_mon + 1) << 5) |
-                  static_cast<uint32_t>(local.tm_mday);
-  uint32_t clock = (static_cast<uint32_t>(local.tm_hour) << 11) | (static_cast<uint32_t>(local.tm_min) << 5) |
-                   static_cast<uint32_t>(std::min(local.tm_sec, 59) / 2);
-  return (date << 16) | clock;
-}
-
-FileDateTime FileDateParts(uint32_t stamp) {
-  uint32_t date = stamp >> 16;
-  uint32_t clock = stamp & 0xFFFFu;
-  return {static_cast<int>((date >> 9) + 1980), static_cast<int>((date >> 5) & 0x0F), static_cast<int>(date & 0x1F),
-          static_cast<int>(clock >> 11),       static_cast<int>((clock >> 5) & 0x3F), static_cast<int>((clock & 0x1F) * 2)};
-}
+FileDateTime FileDateParts(uint32_t stamp) { return platform::UnpackFileStamp(stamp); }
 
 }  // namespace support

@@ -10,6 +10,8 @@
 // 4 and 7 French, 5 German, 6 Spanish, 8 Russian.
 #pragma once
 
+#include "platform/file_stamp.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -73,19 +75,8 @@ struct DateParts {
 // Today's local date (platform/clock.h, so tests can fix it).
 DateParts TodayParts();
 
-struct FileDateTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
-
-// A file's last-write time packed the DOS way, in local time: year - 1980,
-// month and day in the high word, hour, minute and seconds / 2 in the low word.
-// Times before 1980 or after 2107 are held at the ends of that range.
-uint32_t PackFileStamp(std::time_t time);
+// A file's packed last-write time (platform/file_stamp.h) taken apart.
+using FileDateTime = platform::FileStampParts;
 FileDateTime FileDateParts(uint32_t stamp);
 
 }  // namespace support

@@ -3,16 +3,11 @@
 #include <sys/statvfs.h>
 
 #include "support/path_names.h"
+#include "support/text.h"
 
 namespace support {
 
 namespace {
-
-std::string WithoutSurroundingBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The path itself, or the nearest folder above it, that the system can answer for.
 bool FreeBytesAt(std::string path, uint64_t& bytes) {
@@ -37,7 +32,7 @@ uint32_t FreeKBFromBytes(uint64_t bytes) {
 }
 
 uint32_t DiskFreeKB(const std::string& path) {
-  const std::string trimmed = WithoutSurroundingBlanks(path);
+  const std::string trimmed = TrimBlanks(path);
   uint64_t bytes = 0;
   if (!FreeBytesAt(FullPath(trimmed.empty() ? "." : trimmed), bytes)) return kFreeKBLimit;
   return FreeKBFromBytes(bytes);

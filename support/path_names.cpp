@@ -3,15 +3,11 @@
 #include <sys/stat.h>
 
 #include "platform/paths.h"
+#include "support/text.h"
 
 namespace support {
 
 namespace {
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
 
 bool EntryExists(const std::string& path) {
   struct stat info;
@@ -45,7 +41,7 @@ std::string ForceExtension(const std::string& path, const std::string& extension
 std::string DefaultExtension(const std::string& path, const std::string& extension) {
   const PathParts parts = SplitPath(path);
   if (!parts.extension.empty()) return path;
-  return parts.directory + WithoutTrailingBlanks(parts.name) + "." + extension;
+  return parts.directory + TrimTrailing(parts.name) + "." + extension;
 }
 
 std::string FullPath(const std::string& path) { return platform::ExpandFullPath(path); }
@@ -58,7 +54,7 @@ std::string NameAndExtension(const std::string& path) {
 std::string NameOnly(const std::string& path) { return SplitPath(path).name; }
 
 std::string ShortPath(const std::string& path) {
-  const std::string trimmed = WithoutTrailingBlanks(path);
+  const std::string trimmed = TrimTrailing(path);
   if (trimmed.empty()) return {};
   // Components that exist nowhere are kept as written by the resolver; the
   // existence test of the whole resolved path catches any of them.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/startup.h"
+#include "support/support_startup.h"
 #include "tools/commands.h"
 
 namespace tools {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return tools::GeneralUsage();
   for (const tools::Command& command : tools::kCommands) {
     if (std::strcmp(command.name, argv[1]) != 0) continue;
+    support::SupportStartup();
     engine::EngineStartup();
     int code = command.run(tools::Arguments(argv + 2, argv + argc));
     engine::EngineShutdown();

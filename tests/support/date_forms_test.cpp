@@ -280,7 +280,7 @@ TEST_F(DateFormsTest, FileStampsPackAndUnpackLocalTime) {
   local.tm_min = 45;
   local.tm_sec = 31;
   local.tm_isdst = -1;
-  uint32_t stamp = support::PackFileStamp(std::mktime(&local));
+  uint32_t stamp = platform::PackFileStamp(std::mktime(&local));
   EXPECT_EQ(stamp, (((2024u - 1980) << 9 | 12u << 5 | 25u) << 16) | (13u << 11 | 45u << 5 | 15u));
   support::FileDateTime parts = support::FileDateParts(stamp);
   EXPECT_EQ(parts.year, 2024);
@@ -290,7 +290,7 @@ TEST_F(DateFormsTest, FileStampsPackAndUnpackLocalTime) {
   EXPECT_EQ(parts.minute, 45);
   EXPECT_EQ(parts.second, 30);
 
-  support::FileDateTime earliest = support::FileDateParts(support::PackFileStamp(0));
+  support::FileDateTime earliest = support::FileDateParts(platform::PackFileStamp(0));
   EXPECT_EQ(earliest.year, 1980);
   EXPECT_EQ(earliest.month, 1);
   EXPECT_EQ(earliest.day, 1);
