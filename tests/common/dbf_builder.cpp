@@ -84,7 +84,7 @@ uint16_t DbfBuilder::LaidOutHeaderLength() const {
 
 uint16_t DbfBuilder::LaidOutRecordLength() const {
   size_t length = 1;
-  for (const FieldSpec& field : fields_) length += field.length;
+  for (const FieldDescriptor& field : fields_) length += field.length;
   return static_cast<uint16_t>(length);
 }
 
@@ -104,7 +104,7 @@ void DbfBuilder::AppendStandardHeader(std::vector<unsigned char>& out) const {
   if (level7) PutName(out, 32, "DBWINUS0", 32);
   for (size_t i = 0; i < fields_.size(); ++i) {
     const size_t at = start + i * descriptor;
-    const FieldSpec& field = fields_[i];
+    const FieldDescriptor& field = fields_[i];
     PutName(out, at, field.name, level7 ? 32 : 11);
     out[at + (level7 ? 32 : 11)] = static_cast<unsigned char>(field.type);
     out[at + (level7 ? 33 : 16)] = field.length;

@@ -9,7 +9,7 @@
 
 namespace testing_support {
 
-struct FieldSpec {
+struct FieldDescriptor {
   std::string name;  // written as given (up to the name area's size)
   char type;
   uint8_t length;
@@ -52,7 +52,7 @@ class DbfBuilder {
   void AppendDbase2Header(std::vector<unsigned char>& out) const;
 
   uint8_t version_;
-  std::vector<FieldSpec> fields_;
+  std::vector<FieldDescriptor> fields_;
   std::vector<std::string> records_;
   int year_ = 2024, month_ = 5, day_ = 17;
   int64_t record_count_ = -1;
