@@ -1,11 +1,41 @@
 #include "engine/startup.h"
 
+#include "engine/hooks.h"
+#include "engine/settings.h"
+#include "engine/tables.h"
+#include "engine/work_areas.h"
 #include "support/errors.h"
 
 namespace engine {
 
-void EngineStartup() { support::SetFatalShutdownHook(&EngineShutdown); }
+namespace {
 
-void EngineShutdown() {}
+constexpr uint8_t kReservedSlots[] = {34, 35};
+
+bool engine_started = false;
+
+}  // namespace
+
+void EngineStartup() {
+  ResetWorkAreas();
+  ResetHooks();
+  ResetEngineSettings();
+  engine_started = true;
+  support::SetFatalShutdownHook(&EngineShutdown);
+}
+
+void EngineShutdown() {
+  if (!engine_started) return;
+  engine_started = false;
+  try {
+    for (uint8_t n : kReservedSlots) {
+      MakeAreaCurrent(n);
+      CloseDbf();
+    }
+    CloseAll();
+  } catch (const support::EVexalError&) {
+    // A table that cannot be closed stops the shutdown; the rest stay as they are.
+  }
+}
 
 }  // namespace engine

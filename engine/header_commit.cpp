@@ -1,0 +1,71 @@
+#include "engine/header_commit.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/dbf_header.h"
+#include "platform/clock.h"
+#include "platform/io_result.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kPreservedStart = 16;
+constexpr size_t kPreservedSize = 12;
+constexpr size_t kDbase2PrologSize = 8;
+
+uint8_t YearByte(int year) { return static_cast<uint8_t>(std::clamp(year - 1900, 0, 255)); }
+
+void PutU16(uint8_t* bytes, uint32_t value) {
+  bytes[0] = static_cast<uint8_t>(value);
+  bytes[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutU32(uint8_t* bytes, uint32_t value) {
+  PutU16(bytes, value);
+  PutU16(bytes + 2, value >> 16);
+}
+
+int RewriteDbase2Header(WorkArea& area, const platform::CalendarDate& today) {
+  uint8_t* header = area.header.data();
+  PutU16(header + 1, static_cast<uint32_t>(area.record_count));
+  header[3] = static_cast<uint8_t>(today.month);
+  header[4] = static_cast<uint8_t>(today.day);
+  header[5] = YearByte(today.year);
+  return area.file.WriteAt(0, header, kDbase2PrologSize);
+}
+
+}  // namespace
+
+int RewriteHeader(WorkArea& area) {
+  const platform::CalendarDate today = platform::Today();
+  if (area.form == HeaderForm::kDbase2) return RewriteDbase2Header(area, today);
+  uint8_t preserved[kPreservedSize];
+  size_t got = 0;
+  int result = area.file.ReadAt(kPreservedStart, preserved, kPreservedSize, &got);
+  if (result != platform::kIoOk) return result;
+  std::copy(preserved, preserved + got, area.header.begin() + kPreservedStart);
+  uint8_t* header = area.header.data();
+  header[1] = YearByte(today.year);
+  header[2] = static_cast<uint8_t>(today.month);
+  header[3] = static_cast<uint8_t>(today.day);
+  PutU32(header + 4, static_cast<uint32_t>(area.record_count));
+  return area.file.WriteAt(0, header, kPrologSize);
+}
+
+int WriteEndOfFileMarker(WorkArea& area) {
+  const uint8_t marker = kEndOfFileMarker;
+  const uint64_t count = static_cast<uint64_t>(std::max<int32_t>(area.record_count, 0));
+  return area.file.WriteAt(static_cast<uint64_t>(area.header_length) + count * area.record_length, &marker, 1);
+}
+
+int CommitHeader(WorkArea& area) {
+  if (area.header_state != kHeaderChanged && area.header_state != kRecordsAppended) return platform::kIoOk;
+  int result = RewriteHeader(area);
+  if (result == platform::kIoOk && area.header_state == kRecordsAppended) result = WriteEndOfFileMarker(area);
+  if (result == platform::kIoOk) area.header_state = kHeaderClean;
+  return result;
+}
+
+}  // namespace engine

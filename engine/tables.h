@@ -1,0 +1,40 @@
+// Opening a table into the current work area and closing it again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/work_area.h"
+
+namespace engine {
+
+// Opens a table into the current work area, closing whatever was open there.
+// The command is a file specification followed by option words:
+// "books", "books exclusive", "books alias b", "books exclusive alias b".
+// Without a field buffer (nullptr, size 0) the engine allocates one; a
+// caller's buffer must have exactly the size the field table needs (error
+// 266 otherwise). An empty command only closes the work area. Failures leave
+// the slot empty and are recorded in the error state.
+void Use(const std::string& command, void* field_buffer = nullptr, uint16_t size = 0);
+
+// Use that installs the two translation routines (either may be nullptr).
+void UseTranslated(const std::string& command, void* field_buffer, uint16_t size,
+                   TranslationRoutine read_translation, TranslationRoutine write_translation);
+
+// Closes the table of the current work area: indexes, locks and memo file are
+// released and a changed header is written. Nothing happens when the slot is
+// empty.
+void CloseDbf();
+
+// Closes work areas 1 to 33 and then selects work area 1.
+void CloseAll();
+
+// Whether the current table (not of the dBASE II form) has the production
+// index flag set in its header.
+bool HasProductionIndex();
+
+// Stores the production index flag in the current table's header; a changed
+// flag reaches the file at the next commit or close.
+void SetProductionIndex(bool flag);
+
+}  // namespace engine

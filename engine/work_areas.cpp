@@ -1,0 +1,63 @@
+#include "engine/work_areas.h"
+
+#include "support/errors.h"
+
+namespace engine {
+
+WorkAreaTable& WorkAreas() {
+  static WorkAreaTable table;
+  return table;
+}
+
+void ResetWorkAreas() {
+  WorkAreaTable& table = WorkAreas();
+  for (auto& slot : table.slots) slot.reset();
+  table.current = 1;
+}
+
+void Select(uint8_t n) {
+  support::ClearErrorCode();
+  WorkAreaTable& table = WorkAreas();
+  if (n >= 1 && n <= kCallerSlots) {
+    table.current = n;
+    return;
+  }
+  if (n == 0) {
+    for (uint8_t slot = 1; slot <= kCallerSlots; ++slot) {
+      if (!table.slots[slot]) {
+        table.current = slot;
+        return;
+      }
+    }
+    support::SetError(220, "No free workarea available [Select(0)]");
+    return;
+  }
+  support::SetError(220, "Invalid workarea selected = [Select(" + std::to_string(n) + ")]");
+}
+
+uint8_t CurrentArea() { return WorkAreas().current; }
+
+void MakeAreaCurrent(uint8_t n) {
+  if (n >= 1 && n <= kSlotCount) WorkAreas().current = n;
+}
+
+WorkArea* AreaInSlot(uint8_t n) {
+  if (n < 1 || n > kSlotCount) return nullptr;
+  return WorkAreas().slots[n].get();
+}
+
+WorkArea* CurrentWorkArea() { return AreaInSlot(WorkAreas().current); }
+
+WorkArea* RequireTable(const std::string& routine) {
+  if (WorkArea* area = CurrentWorkArea()) return area;
+  support::SetError(215, "No database in use [" + routine + "]  WorkArea = " + std::to_string(CurrentArea()));
+  return nullptr;
+}
+
+TextFile* AreaTextSlot() {
+  support::ClearErrorCode();
+  WorkArea* area = CurrentWorkArea();
+  return area ? &area->text_slot : nullptr;
+}
+
+}  // namespace engine
