@@ -3,7 +3,9 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/little_endian.h"
 #include "platform/io_result.h"
+#include "support/path_names.h"
 
 namespace engine {
 
@@ -35,18 +37,6 @@ const FormLayout& LayoutOf(HeaderForm form) {
     default:
       return kStandardLayout;
   }
-}
-
-uint16_t ReadU16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
-
-uint32_t ReadU32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-std::string FileNameOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 HeaderReadResult Failure(uint16_t code, std::string detail) {
@@ -153,7 +143,7 @@ HeaderReadResult ReadDbase2Header(const platform::File& file, const std::string&
   size_t count = 0;
   while (count <= kDbase2Slots && slots[count * kDbase2Layout.descriptor_size] != kDescriptorEnd) ++count;
   if (count > kDbase2Slots) {
-    return Failure(210, FileNameOf(path) + " is not a dBASE database.(Number of fields is out of range) [Use/OpenDbf]");
+    return Failure(210, support::NameAndExtension(path) + " is not a dBASE database.(Number of fields is out of range) [Use/OpenDbf]");
   }
   if (count == 0) return Failure(222, "Error reading " + path + " [Use/OpenDbf]");
   const uint8_t* prolog = result.header.prolog.data();
@@ -170,7 +160,7 @@ HeaderReadResult ReadPrologHeader(const platform::File& file, const std::string&
   const int capacity = (header_length - static_cast<int>(layout.descriptors_start)) /
                        static_cast<int>(layout.descriptor_size);
   if (capacity <= 0 || capacity > static_cast<int>(kMaxFields)) {
-    return Failure(210, FileNameOf(path) + " is not a dBASE database. (Number of fields is out of range) [Use/OpenDbf]");
+    return Failure(210, support::NameAndExtension(path) + " is not a dBASE database. (Number of fields is out of range) [Use/OpenDbf]");
   }
   if (result.header.form == HeaderForm::kLevel7) {
     uint8_t extension[kLevel7ExtensionSize];

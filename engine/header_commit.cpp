@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/dbf_header.h"
+#include "engine/little_endian.h"
 #include "platform/clock.h"
 #include "platform/io_result.h"
 
@@ -16,16 +17,6 @@ constexpr size_t kPreservedSize = 12;
 constexpr size_t kDbase2PrologSize = 8;
 
 uint8_t YearByte(int year) { return static_cast<uint8_t>(std::clamp(year - 1900, 0, 255)); }
-
-void PutU16(uint8_t* bytes, uint32_t value) {
-  bytes[0] = static_cast<uint8_t>(value);
-  bytes[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutU32(uint8_t* bytes, uint32_t value) {
-  PutU16(bytes, value);
-  PutU16(bytes + 2, value >> 16);
-}
 
 int RewriteDbase2Header(WorkArea& area, const platform::CalendarDate& today) {
   uint8_t* header = area.header.data();

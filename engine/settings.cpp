@@ -2,11 +2,11 @@
 
 namespace engine {
 
-EngineSettings& Settings() {
-  static EngineSettings settings;
+OpenSettings& Settings() {
+  static OpenSettings settings;
   return settings;
 }
 
-void ResetEngineSettings() { Settings() = EngineSettings{}; }
+void ResetOpenSettings() { Settings() = OpenSettings{}; }
 
 }  // namespace engine

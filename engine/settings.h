@@ -10,10 +10,8 @@
 
 namespace engine {
 
-struct EngineSettings {
-  // Record text of newly opened tables is in the ANSI code page; when false
-  // (the default) it is in the OEM code page and translated on every transfer.
-  bool AnsiTables = false;
+// Whether new tables hold ANSI or OEM text is support::Settings().AnsiTables.
+struct OpenSettings {
   // File mode of a non-exclusive open: read/write, others may read and write.
   uint8_t ShareMode = platform::kModeShared;
   // File mode of an exclusive open: read/write, no sharing.
@@ -26,9 +24,9 @@ struct EngineSettings {
 };
 
 // The one settings record of the process.
-EngineSettings& Settings();
+OpenSettings& Settings();
 
 // Puts every setting back to its start-up value.
-void ResetEngineSettings();
+void ResetOpenSettings();
 
 }  // namespace engine

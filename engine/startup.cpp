@@ -19,7 +19,7 @@ bool engine_started = false;
 void EngineStartup() {
   ResetWorkAreas();
   ResetHooks();
-  ResetEngineSettings();
+  ResetOpenSettings();
   engine_started = true;
   support::SetFatalShutdownHook(&EngineShutdown);
 }

@@ -14,6 +14,9 @@
 #include "platform/ansi_case.h"
 #include "platform/paths.h"
 #include "support/errors.h"
+#include "support/path_names.h"
+#include "support/settings.h"
+#include "support/text.h"
 
 namespace engine {
 
@@ -28,27 +31,6 @@ struct OpenRequest {
   std::string alias;
   bool exclusive = false;
 };
-
-std::string TrimBlanks(const std::string& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return text.substr(first, last - first);
-}
-
-size_t FileNameStart(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? 0 : slash + 1;
-}
-
-// Position of the extension's point in the file name, or npos.
-size_t ExtensionStart(const std::string& path) {
-  size_t dot = path.find_last_of('.');
-  return (dot == std::string::npos || dot < FileNameStart(path)) ? std::string::npos : dot;
-}
-
-std::string WithoutExtension(const std::string& path) { return path.substr(0, ExtensionStart(path)); }
 
 // Takes every " EXCLUSIVE" out of the command (which ends with a blank, so a
 // whole word is always followed by one); true when there was one.
@@ -70,7 +52,7 @@ std::string TakeAliasOption(std::string& command) {
   size_t start = at + kWord.size();
   size_t end = command.find(' ', start);
   std::string alias = command.substr(start, end - start).substr(0, kMaxAliasLength);
-  command = TrimBlanks(command.substr(0, at));
+  command = support::TrimBlanks(command.substr(0, at));
   return alias;
 }
 
@@ -79,18 +61,17 @@ OpenRequest ParseCommand(std::string command) {
   request.exclusive = TakeExclusiveOption(command);
   request.alias = TakeAliasOption(command);
   request.command = command;
-  request.path = platform::ExpandFullPath(TrimBlanks(command));
-  if (ExtensionStart(request.path) == std::string::npos) request.path += ".DBF";
+  request.path = platform::ExpandFullPath(support::TrimBlanks(command));
+  if (support::SplitPath(request.path).extension.empty()) request.path += ".DBF";
   if (request.alias.empty()) {
-    const std::string name = WithoutExtension(request.path);
-    request.alias = name.substr(FileNameStart(name)).substr(0, kMaxAliasLength);
+    request.alias = support::NameOnly(request.path).substr(0, kMaxAliasLength);
   }
   request.alias = platform::AnsiUpper(request.alias);
   return request;
 }
 
 uint8_t FileModeFor(bool exclusive) {
-  const EngineSettings& settings = Settings();
+  const OpenSettings& settings = Settings();
   if (settings.OpenModeOverride) return *settings.OpenModeOverride;
   return exclusive ? settings.ExclusiveMode : settings.ShareMode;
 }
@@ -108,7 +89,7 @@ std::unique_ptr<WorkArea> NewWorkArea(const OpenRequest& request, platform::File
   area->file = std::move(file);
   area->exclusive = request.exclusive;
   area->alias = request.alias;
-  area->oem = !Settings().AnsiTables;
+  area->oem = !support::Settings().AnsiTables;
   area->record_count = header.record_count;
   if (Settings().RecountOnOpen) CountRecordsFromFileSize(*area, area->record_count);
   const bool empty = area->record_count <= 0;
@@ -193,7 +174,7 @@ void OpenMemoFile(const WorkArea& area, const OpenRequest& request) {
   if (!area.has_memo || memo.OpenMemofile == nullptr) return;
   const std::string detail = "Problem opening memo file [USE(" + request.command + ",<@Buffer>," +
                              std::to_string(area.field_buffer_size) + ")]";
-  const std::string table = WithoutExtension(area.path);
+  const std::string table = support::RemoveExtension(area.path);
   RunOpenStep([&] { memo.OpenMemofile(table); }, &detail);
 }
 
@@ -204,7 +185,7 @@ void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t
   support::ClearErrorCode();
   CloseDbf();
   if (support::ErrorCode() != 0) return;
-  std::string command = TrimBlanks(command_text);
+  std::string command = support::TrimBlanks(command_text);
   if (command.empty()) return;
   command = platform::AnsiUpper(command) + " ";
   if (command.find("LINKED LIST") != std::string::npos || command.find("VIRTUAL FILE") != std::string::npos) {
@@ -216,7 +197,7 @@ void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t
     return;
   }
   const OpenRequest request = ParseCommand(command);
-  const EngineSettings& settings = Settings();
+  const OpenSettings& settings = Settings();
   const bool exclusive = request.exclusive || settings.ShareMode == settings.ExclusiveMode;
 
   platform::File file;

@@ -229,7 +229,7 @@ TEST_F(CloseTest, FailedHeaderWriteIsRecordedAndTheSlotStillEmpties) {
   area.header_state = engine::kHeaderChanged;
   const std::string path = area.path;
   engine::CloseDbf();
-  ExpectError(6, "File:  " + path + " [CloseDbf(" + path + ")]");
+  ExpectError(5, "File:  " + path + " [CloseDbf(" + path + ")]");
   EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/tables.h"
 #include "engine/work_areas.h"
 #include "support/errors.h"
+#include "support/settings.h"
 #include "tests/common/dbf_builder.h"
 #include "tests/common/engine_tables.h"
 
@@ -260,7 +261,7 @@ TEST_F(UseTest, OemFlagIsTheNegationOfAnsiTables) {
   WriteBooks(TwoBooks());
   engine::Use(Books());
   EXPECT_TRUE(Area().oem);
-  engine::Settings().AnsiTables = true;
+  support::Settings().AnsiTables = true;
   engine::Use(Books());
   EXPECT_FALSE(Area().oem);
 }
