@@ -306,7 +306,6 @@ class TDataSet {
   // cursor on it; the found record is read into TempBuffer. Used by the base's
   // Locate and Lookup.
   virtual bool LocateRecord(const std::string& keyFields, const Variant& keyValues, TLocateOptions options);
-  bool DefaultFieldsFlag() const { return default_fields_; }
 
  private:
   friend class TFieldDefs;

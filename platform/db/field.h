@@ -112,7 +112,9 @@ class TField {
   TFieldSetTextEvent OnSetText;
 
   // Lookup fields: the value of LookupResultField in the record of
-  // LookupDataSet whose LookupKeyFields match this dataset's KeyFields.
+  // LookupDataSet whose LookupKeyFields match this dataset's KeyFields. The
+  // lookup dataset must outlive this field; while it is closed the field is
+  // blank.
   TDataSet* LookupDataSet = nullptr;
   std::string KeyFields;
   std::string LookupKeyFields;
