@@ -1,7 +1,7 @@
 #include "platform/db/date_text.h"
 #include "platform/db/errors.h"
 #include "platform/db/field_classes.h"
-#include "platform/db/format_settings.h"
+#include "platform/format_settings.h"
 #include "platform/db/number_text.h"
 
 namespace db {
@@ -43,8 +43,8 @@ std::string TDateTimeField::GetText(bool displayText) const {
   if (!ReadDateTime(value)) return {};
   if (displayText && !display_format_.empty()) return FormatDateTime(display_format_, value);
   switch (DataType()) {
-    case ftDate: return FormatDateTime(FormatSettings().ShortDateFormat, value);
-    case ftTime: return FormatDateTime(FormatSettings().LongTimeFormat, value);
+    case ftDate: return FormatDateTime(platform::FormatSettings().ShortDateFormat, value);
+    case ftTime: return FormatDateTime(platform::FormatSettings().LongTimeFormat, value);
     default: return FormatDateTime("c", value);
   }
 }

@@ -5,7 +5,7 @@
 #include "platform/ansi_case.h"
 #include "platform/clock.h"
 #include "platform/db/errors.h"
-#include "platform/db/format_settings.h"
+#include "platform/format_settings.h"
 
 namespace db {
 
@@ -59,7 +59,7 @@ size_t RunLength(std::string_view pattern, size_t pos) {
 }
 
 void AppendFormatted(std::string& out, std::string_view pattern, TDateTime value, const DateParts& p, int depth) {
-  const TFormatSettings& fs = FormatSettings();
+  const platform::TFormatSettings& fs = platform::FormatSettings();
   if (depth > 2) return;  // nested patterns that name themselves
   char lastToken = 0;
   size_t i = 0;
@@ -211,7 +211,7 @@ enum class DateOrder { MDY, DMY, YMD };
 
 DateOrder OrderOfShortDate() {
   char quote = 0;
-  for (char c : FormatSettings().ShortDateFormat) {
+  for (char c : platform::FormatSettings().ShortDateFormat) {
     if (quote) {
       if (c == quote) quote = 0;
       continue;
@@ -230,7 +230,7 @@ DateOrder OrderOfShortDate() {
 
 int WindowedYear(int year) {
   int current = platform::Today().year;
-  int window = FormatSettings().TwoDigitYearCenturyWindow;
+  int window = platform::FormatSettings().TwoDigitYearCenturyWindow;
   int base = current - window;
   year += base / 100 * 100;
   if (window > 0 && year < base) year += 100;
@@ -238,7 +238,7 @@ int WindowedYear(int year) {
 }
 
 bool ScanDate(Scanner& s, TDateTime& value) {
-  const char sep = FormatSettings().DateSeparator;
+  const char sep = platform::FormatSettings().DateSeparator;
   s.SkipBlanks();
   int n1 = 0, n2 = 0, n3 = 0, d1 = 0, d2 = 0, d3 = 0;
   if (!s.Number(n1, d1) || !s.Char(sep) || !s.Number(n2, d2)) return false;
@@ -265,7 +265,7 @@ bool ScanDate(Scanner& s, TDateTime& value) {
 }
 
 bool ScanTime(Scanner& s, TDateTime& value) {
-  const TFormatSettings& fs = FormatSettings();
+  const platform::TFormatSettings& fs = platform::FormatSettings();
   s.SkipBlanks();
   int hour = 0, minute = 0, second = 0, msec = 0, digits = 0;
   if (!s.Number(hour, digits, 2)) return false;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/db/errors.h"
-#include "platform/db/format_settings.h"
+#include "platform/format_settings.h"
 
 namespace db {
 
@@ -113,7 +113,7 @@ std::string GroupThousands(const std::string& digits) {
   int count = 0;
   for (size_t i = digits.size(); i-- > 0;) {
     if (count == 3) {
-      out.insert(out.begin(), FormatSettings().ThousandSeparator);
+      out.insert(out.begin(), platform::FormatSettings().ThousandSeparator);
       count = 0;
     }
     out.insert(out.begin(), digits[i]);
@@ -229,7 +229,7 @@ std::string FloatToStrGeneral(double value, int precision) {
   int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
-  const char sep = FormatSettings().DecimalSeparator;
+  const char sep = platform::FormatSettings().DecimalSeparator;
   std::string out = negative ? "-" : "";
   if (exponent >= precision || exponent < -5) {
     out += digits[0];
@@ -264,7 +264,7 @@ std::string FloatToStr(double value) { return FloatToStrGeneral(value, 15); }
 
 bool TryTextToFloat(std::string_view text, double& value) {
   text = TrimBlanks(text);
-  const char sep = FormatSettings().DecimalSeparator;
+  const char sep = platform::FormatSettings().DecimalSeparator;
   std::string plain;
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -342,7 +342,7 @@ std::string FormatFloat(std::string_view pattern, double value) {
   out += p.prefix;
   out += intPart;
   if (!fracPart.empty()) {
-    out += FormatSettings().DecimalSeparator;
+    out += platform::FormatSettings().DecimalSeparator;
     out += fracPart;
   }
   out += p.suffix;

@@ -4,7 +4,7 @@
 
 #include "platform/db/date_text.h"
 #include "platform/db/errors.h"
-#include "platform/db/format_settings.h"
+#include "platform/format_settings.h"
 #include "tests/platform/db/db_test_support.h"
 
 namespace {
@@ -145,8 +145,8 @@ TEST_F(DateTextTest, FormatsPatterns) {
 }
 
 TEST_F(DateTextTest, SeparatorsFollowTheSettings) {
-  FormatSettings().DateSeparator = '.';
-  FormatSettings().ShortDateFormat = "dd/MM/yyyy";
+  platform::FormatSettings().DateSeparator = '.';
+  platform::FormatSettings().ShortDateFormat = "dd/MM/yyyy";
   EXPECT_EQ(DateToStr(EncodeDate(2024, 2, 9)), "09.02.2024");
   EXPECT_EQ(StrToDate("31.12.1999"), EncodeDate(1999, 12, 31));
   EXPECT_DB_ERROR(StrToDate("31/12/1999"), EConvertError, "'31/12/1999' is not a valid date");
@@ -166,8 +166,8 @@ TEST_F(DateTextTest, ReadsDatesInTheOrderOfTheShortPattern) {
       {"MM/dd/yyyy", '/', "3/4", 2026, 3, 4},         {"MM/dd/yyyy", '/', "01/01/0001", 1, 1, 1},
   };
   for (const Case& c : cases) {
-    FormatSettings().ShortDateFormat = c.pattern;
-    FormatSettings().DateSeparator = c.separator;
+    platform::FormatSettings().ShortDateFormat = c.pattern;
+    platform::FormatSettings().DateSeparator = c.separator;
     TDateTime value = 0;
     ASSERT_TRUE(TryStrToDate(c.text, value)) << c.text;
     EXPECT_EQ(value, EncodeDate(c.year, c.month, c.day)) << c.text;

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/db/datetime.h"
-#include "platform/db/format_settings.h"
+#include "platform/format_settings.h"
 #include "tests/platform/db/memory_dataset.h"
 
 namespace testing_db {
@@ -103,11 +103,11 @@ class CountingLink : public db::TDataLink {
 class DbTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db::ResetFormatSettings();
+    platform::ResetFormatSettings();
     platform::FixTodayForTests({2026, 5, 17});
   }
   void TearDown() override {
-    db::ResetFormatSettings();
+    platform::ResetFormatSettings();
     platform::ClearFixedToday();
   }
 };

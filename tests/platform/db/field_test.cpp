@@ -92,7 +92,7 @@ TEST_F(FieldTest, FloatConversions) {
   EXPECT_DB_ERROR(score.AsInteger(), EConvertError, "'1000000000000' is not a valid integer value");
   EXPECT_DB_ERROR(score.AsBoolean(), EDatabaseError, "Cannot access field 'score' as type Boolean");
 
-  FormatSettings().DecimalSeparator = ',';
+  platform::FormatSettings().DecimalSeparator = ',';
   score.SetAsString("2,25");
   EXPECT_EQ(score.AsString(), "2,25");
 }
@@ -161,8 +161,8 @@ TEST_F(FieldTest, DateConversionsAndLimits) {
   EXPECT_DB_ERROR(born.SetAsDateTime(3e6), EDatabaseError, "'3000000' is not a valid date value for field 'born'");
   EXPECT_DB_ERROR(born.AsInteger(), EDatabaseError, "Cannot access field 'born' as type Integer");
 
-  FormatSettings().ShortDateFormat = "dd.MM.yyyy";
-  FormatSettings().DateSeparator = '.';
+  platform::FormatSettings().ShortDateFormat = "dd.MM.yyyy";
+  platform::FormatSettings().DateSeparator = '.';
   born.SetAsString("24.12.1999");
   EXPECT_EQ(born.AsString(), "24.12.1999");
   static_cast<TDateTimeField&>(born).SetDisplayFormat("yyyy-mm-dd");

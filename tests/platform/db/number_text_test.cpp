@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/db/errors.h"
-#include "platform/db/format_settings.h"
+#include "platform/format_settings.h"
 #include "tests/platform/db/db_test_support.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST_F(NumberTextTest, FloatToStrUsesTheGeneralForm) {
   };
   for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text) << c.text;
   EXPECT_EQ(FloatToStrGeneral(2.0 / 3, 4), "0.6667");
-  FormatSettings().DecimalSeparator = ',';
+  platform::FormatSettings().DecimalSeparator = ',';
   EXPECT_EQ(FloatToStr(-2.5), "-2,5");
 }
 
@@ -82,7 +82,7 @@ TEST_F(NumberTextTest, ReadsFloatingPointNumbers) {
     }
   }
   EXPECT_DB_ERROR(StrToFloat("x"), EConvertError, "'x' is not a valid floating point value");
-  FormatSettings().DecimalSeparator = ',';
+  platform::FormatSettings().DecimalSeparator = ',';
   EXPECT_DOUBLE_EQ(StrToFloat("1,5"), 1.5);
   EXPECT_THROW(StrToFloat("1.5"), EConvertError);
 }
@@ -103,8 +103,8 @@ TEST_F(NumberTextTest, FormatsDisplayPatterns) {
       {"0.00", 2.675, "2.68"},           {"0.0", 9.96, "10.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern;
-  FormatSettings().DecimalSeparator = ',';
-  FormatSettings().ThousandSeparator = '.';
+  platform::FormatSettings().DecimalSeparator = ',';
+  platform::FormatSettings().ThousandSeparator = '.';
   EXPECT_EQ(FormatFloat("#,##0.00", 1234.5), "1.234,50");
 }
 

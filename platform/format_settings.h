@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-namespace db {
+namespace platform {
 
 struct TFormatSettings {
   char DecimalSeparator = '.';
@@ -35,4 +35,4 @@ struct TFormatSettings {
 TFormatSettings& FormatSettings();
 void ResetFormatSettings();
 
-}  // namespace db
+}  // namespace platform

@@ -1,6 +1,6 @@
-#include "platform/db/format_settings.h"
+#include "platform/format_settings.h"
 
-namespace db {
+namespace platform {
 
 TFormatSettings& FormatSettings() {
   static TFormatSettings settings;
@@ -9,4 +9,4 @@ TFormatSettings& FormatSettings() {
 
 void ResetFormatSettings() { FormatSettings() = TFormatSettings{}; }
 
-}  // namespace db
+}  // namespace platform
