@@ -7,7 +7,9 @@
 //
 // A stream plays on one channel at a time (one GStreamer playbin per stream):
 // playing it again restarts it from the beginning and the earlier channel
-// handle becomes invalid. No main loop is needed: each call collects the
+// handle becomes invalid. Otherwise a channel handle stays valid, also after
+// its stream reached the end, until the channel is stopped, its stream
+// released or its system closed. No main loop is needed: each call collects the
 // pipeline messages that arrived since the last one. Only two calls wait, and
 // for a bounded time: SystemCreateStream readies the stream paused at its
 // beginning, so that unplayable files are refused there, and SystemPlaySound
@@ -85,8 +87,8 @@ Result SystemGetOutput(System system, Output* output);
 // Whether the channel still plays (true while paused, false once the stream
 // ended or failed).
 Result ChannelIsPlaying(Channel channel, bool* playing);
-// The playing position in milliseconds; kErrNotReady until the stream has
-// started.
+// The playing position in milliseconds; kErrNotReady while it is not known
+// (before the stream got going, after it ended).
 Result ChannelGetPosition(Channel channel, uint32_t* position_ms);
 
 // Releases every system, stream and channel of the process (tests start clean).
