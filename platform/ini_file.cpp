@@ -12,6 +12,7 @@
 
 #include "platform/ansi_case.h"
 #include "platform/io_result.h"
+#include "platform/native_path.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -38,7 +39,8 @@ struct IniText {
   std::vector<std::string> lines;
 };
 
-// Reads the file; a missing file reads as empty (result kIoFileNotFound).
+// Reads the file named by its system path; a missing file reads as empty
+// (result kIoFileNotFound).
 int LoadIniText(const std::string& path, IniText* text) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return IoResultFromErrno(errno);
@@ -139,7 +141,7 @@ std::string WithoutQuotes(const std::string& value) {
 // The value of a key of the file at `path`, if the key is there.
 std::optional<std::string> FindValue(const std::string& section, const std::string& key, const std::string& path) {
   IniText text;
-  if (LoadIniText(ResolveCaseInsensitive(path), &text) != kIoOk) return std::nullopt;
+  if (LoadIniText(NativePath(ResolveCaseInsensitive(path)), &text) != kIoOk) return std::nullopt;
   const std::optional<SectionSpan> span = FindSection(text.lines, section);
   if (!span) return std::nullopt;
   const std::optional<size_t> line = FindKey(text.lines, *span, key);
@@ -208,10 +210,10 @@ bool RemoveSection(IniText& text, const std::string& section) {
 
 // --- replacing the file -------------------------------------------------------
 
-// The file to replace: the existing one whatever the case of the path, and
-// the file a symbolic link points to rather than the link.
+// The system path of the file to replace: the existing one whatever the case
+// of the path, and the file a symbolic link points to rather than the link.
 std::string FileToReplace(const std::string& path) {
-  std::string resolved = ResolveCaseInsensitive(path);
+  std::string resolved = NativePath(ResolveCaseInsensitive(path));
   struct stat info;
   if (lstat(resolved.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
     if (char* real = realpath(resolved.c_str(), nullptr)) {

@@ -318,4 +318,15 @@ TEST(ProfileStringWrite, FailuresAreReportedAndChangeNothing) {
 }
 
 }  // namespace
+
+// The path is engine text (Windows-1252); the folder on disk has its UTF-8 name.
+TEST(ProfileStringPath, FolderWithAnAccentedNameIsReadAndWritten) {
+  TempFolder temp;
+  std::filesystem::create_directory(temp.File("B\xC3\xBC" "cher"));
+  const std::string path = temp.File("B\xFC" "cher/Tomekeep.ini");
+  ASSERT_EQ(WritePrivateProfileString("Audio", "PlayerType", "1", path), kIoOk);
+  EXPECT_EQ(ReadText(temp.File("B\xC3\xBC" "cher/Tomekeep.ini")), "[Audio]\r\nPlayerType=1\r\n");
+  EXPECT_EQ(GetPrivateProfileInt("Audio", "PlayerType", -1, temp.File("B\xDC" "CHER/TOMEKEEP.INI")), 1);
+}
+
 }  // namespace platform
