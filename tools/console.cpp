@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/codepage.h"
 #include "support/errors.h"
 #include "tools/commands.h"
 
@@ -30,7 +31,48 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
+// Decodes the UTF-8 sequence at text[at] and moves `at` behind it; nothing for
+// a malformed, overlong or surrogate sequence.
+std::optional<char32_t> NextCodePoint(const std::string& text, size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  int trailing = 0;
+  char32_t smallest = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    trailing = 1;
+    smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    trailing = 2;
+    smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    trailing = 3;
+    smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  char32_t code = lead & (0x3Fu >> trailing);
+  for (; trailing > 0; --trailing, ++at) {
+    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (static_cast<unsigned char>(text[at]) & 0x3F);
+  }
+  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  return code;
+}
+
 }  // namespace
+
+std::optional<std::string> Utf8ToAnsi(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const std::optional<char32_t> code = NextCodePoint(text, at);
+    if (!code) return std::nullopt;
+    const std::optional<unsigned char> byte = platform::UnicodeToAnsi(*code);
+    if (!byte) return std::nullopt;
+    out.push_back(static_cast<char>(*byte));
+  }
+  return out;
+}
 
 std::string AnsiToUtf8(const std::string& text) {
   std::string out;
