@@ -55,31 +55,28 @@ std::optional<uint8_t> ByteNumber(const std::string& text) {
   return static_cast<uint8_t>(value);
 }
 
-// "name, type, length, decimals" as a field definition; the error's exit code
-// (after its message) when the text is not of that form.
-std::optional<engine::FieldEntry> ParseField(const std::string& text, int& exit_code) {
+// "name, type, length, decimals" (engine text) as a field definition; the
+// error's exit code (after its message, which shows the argument as it was
+// given) when the text is not of that form.
+std::optional<engine::FieldEntry> ParseField(const std::string& argument, const std::string& text,
+                                             int& exit_code) {
   const std::vector<std::string> parts = SplitAtCommas(text);
   if (parts.size() != 4) {
-    exit_code = FieldError(text, "expected NAME, TYPE, LENGTH, DECIMALS");
-    return std::nullopt;
-  }
-  const std::optional<std::string> name = Utf8ToAnsi(parts[0]);
-  if (!name) {
-    exit_code = FieldError(text, "the name has characters that Windows-1252 lacks");
+    exit_code = FieldError(argument, "expected NAME, TYPE, LENGTH, DECIMALS");
     return std::nullopt;
   }
   if (parts[1].size() != 1) {
-    exit_code = FieldError(text, "TYPE must be one letter");
+    exit_code = FieldError(argument, "TYPE must be one letter");
     return std::nullopt;
   }
   const std::optional<uint8_t> length = ByteNumber(parts[2]);
   const std::optional<uint8_t> decimals = ByteNumber(parts[3]);
   if (!length || !decimals) {
-    exit_code = FieldError(text, "LENGTH and DECIMALS must be whole numbers from 0 to 255");
+    exit_code = FieldError(argument, "LENGTH and DECIMALS must be whole numbers from 0 to 255");
     return std::nullopt;
   }
   engine::FieldEntry field;
-  field.name = *name;
+  field.name = parts[0];
   field.type = parts[1][0];
   field.length = *length;
   field.decimals = *decimals;
@@ -104,9 +101,19 @@ std::optional<CreateRequest> ParseArguments(const Arguments& args, int& exit_cod
     exit_code = UsageError(kCreateCommand);
     return std::nullopt;
   }
-  request.table = args[next++];
-  for (; next < args.size(); ++next) {
-    std::optional<engine::FieldEntry> field = ParseField(args[next], exit_code);
+  // Every argument becomes engine text first; one that cannot names nothing.
+  std::vector<std::string> texts;
+  for (size_t i = next; i < args.size(); ++i) {
+    std::optional<std::string> text = ArgumentToAnsi(args[i]);
+    if (!text) {
+      exit_code = PrintArgumentError(args[i]);
+      return std::nullopt;
+    }
+    texts.push_back(std::move(*text));
+  }
+  request.table = texts[0];
+  for (size_t i = 1; i < texts.size(); ++i) {
+    std::optional<engine::FieldEntry> field = ParseField(args[next + i], texts[i], exit_code);
     if (!field) return std::nullopt;
     request.fields.push_back(std::move(*field));
   }
@@ -142,14 +149,16 @@ int RunCreate(const Arguments& args) {
   if (!request->force) {
     const std::vector<std::string> existing = ExistingFiles(files);
     for (const std::string& path : existing) {
-      std::fprintf(stderr, "tomekeep-db create: %s exists already (--force replaces it)\n", path.c_str());
+      std::fprintf(stderr, "tomekeep-db create: %s exists already (--force replaces it)\n", AnsiToUtf8(path).c_str());
     }
     if (!existing.empty()) return kExitFailure;
   }
   support::AutoReportOff quiet;
   engine::CreateDbf(request->table, request->fields);
   if (support::ErrorCode() != 0) return PrintEngineError();
-  for (const std::string& path : files) std::printf("%s\n", platform::ResolveCaseInsensitive(path).c_str());
+  for (const std::string& path : files) {
+    std::printf("%s\n", AnsiToUtf8(platform::ResolveCaseInsensitive(path)).c_str());
+  }
   return kExitOk;
 }
 

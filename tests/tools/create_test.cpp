@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,9 @@ TEST_F(CreateToolTest, EngineErrorsPrintTheTwoLineMessageAndExitWithOne) {
   ExpectFailure(Create("bad", {"title, C, 10, 0", "what, X, 10, 0"}), 1,
                 "Error # 211 (Invalid database field type encountered)\n"
                 "Invalid dBASE field definition [CreateDBF]\n");
+  ExpectFailure(Create("bad", {"title, \xC3\x84, 10, 0"}), 1,
+                "Error # 211 (Invalid database field type encountered)\n"
+                "Invalid dBASE field definition [CreateDBF]\n");
   ExpectFailure(Create("bad", {"year, N, 0, 0"}), 1,
                 "Error # 211 (Invalid database field type encountered)\n"
                 "Invalid dBASE field definition [CreateDBF]\n");
@@ -188,14 +193,10 @@ TEST_F(CreateToolTest, BadFieldsAreUsageErrors) {
       {"title C 80 0", "expected NAME, TYPE, LENGTH, DECIMALS"},
       {"title, Char, 80, 0", "TYPE must be one letter"},
       {"title, , 80, 0", "TYPE must be one letter"},
-      {"title, \xC3\x84, 80, 0", "TYPE must be one letter"},
       {"title, C, 8O, 0", "LENGTH and DECIMALS must be whole numbers from 0 to 255"},
       {"title, C, 256, 0", "LENGTH and DECIMALS must be whole numbers from 0 to 255"},
       {"price, N, 8, -2", "LENGTH and DECIMALS must be whole numbers from 0 to 255"},
       {"price, N, 8, 2.5", "LENGTH and DECIMALS must be whole numbers from 0 to 255"},
-      {"\xE5\x90\x8D, C, 10, 0", "the name has characters that Windows-1252 lacks"},
-      {"ab\xFF, C, 10, 0", "the name has characters that Windows-1252 lacks"},
-      {"ab\xC3, C, 10, 0", "the name has characters that Windows-1252 lacks"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -203,6 +204,18 @@ TEST_F(CreateToolTest, BadFieldsAreUsageErrors) {
                   std::string("tomekeep-db create: field \"") + c.field + "\": " + c.reason + "\n" + kUsage);
   }
   EXPECT_FALSE(platform::FileExists(temp_.File("books.dbf")));
+}
+
+TEST_F(CreateToolTest, ArgumentsWindows1252CannotHoldAreRefused) {
+  for (const std::string argument : {"\xE5\x90\x8D, C, 10, 0", "ab\xFF, C, 10, 0", "ab\xC3, C, 10, 0"}) {
+    SCOPED_TRACE(argument);
+    ExpectFailure(Create("books", {"ok, C, 1, 0", argument}), 1,
+                  "tomekeep-db: \"" + argument + "\" holds characters that Windows-1252 cannot store\n");
+  }
+  const std::string table = "\xE6\x9B\xB8";
+  ExpectFailure(Create(table, {"ok, C, 1, 0"}), 1,
+                "tomekeep-db: \"" + table + "\" holds characters that Windows-1252 cannot store\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp_.Path()), std::filesystem::directory_iterator()), 0);
 }
 
 TEST_F(CreateToolTest, UsageErrorsExitWithTwo) {
