@@ -32,7 +32,7 @@ int32_t StepForward(WorkArea& area, const IndexOrder& order, int32_t r, bool& at
     at_end = next == r;
     r = next;
   } else {
-    RefreshRecordCount(area);
+    RefreshCountAtTheEnd(area);
     r = area.current_record + 1;
   }
   if (r > area.record_count) {
@@ -82,6 +82,10 @@ bool ReadRecord(WorkArea& area, int32_t r) {
   if (!NoErrorPending()) return false;
   FieldsFromRecord(area);
   return true;
+}
+
+void RefreshCountAtTheEnd(WorkArea& area) {
+  if (area.current_record >= area.record_count) RefreshRecordCount(area);
 }
 
 void SetEofState(WorkArea& area) {

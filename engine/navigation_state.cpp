@@ -20,7 +20,7 @@ WorkArea* GuardedTable(const char* routine) {
 bool dEOF() {
   WorkArea* area = GuardedTable("dEOF");
   if (area == nullptr) return true;
-  RefreshRecordCount(*area);
+  RefreshCountAtTheEnd(*area);
   if (area->current_record > area->record_count) area->eof = true;
   return IndexOrder::ForCurrentTable().AtEof(*area);
 }

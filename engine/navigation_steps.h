@@ -15,6 +15,13 @@ bool ReadRecord(WorkArea& area, int32_t r);
 // Blank record, current record number = record count + 1, BOF and EOF set.
 void SetEofState(WorkArea& area);
 
+// The record count refresh of the steps that walk on (Skip forward, dEOF):
+// the file size is asked only when the position has reached the known last
+// record or gone past it. A table open shared only ever grows - packing it
+// takes an exclusive open - so before that point a fresh count could only be
+// larger and would change nothing; this spares a file-size query per record.
+void RefreshCountAtTheEnd(WorkArea& area);
+
 // The walks of GoTop, GoBottom and Skip.
 void GoTopOn(WorkArea& area);
 void GoBottomOn(WorkArea& area);
