@@ -5,11 +5,11 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/fields_convert.h"
 #include "engine/records.h"
 #include "engine/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
-#include "support/text.h"
 
 namespace engine {
 
@@ -42,6 +42,11 @@ WorkArea* TableWithField(const char* routine, int n, int lowest = 1) {
   return area;
 }
 
+void RecordWrongKind(const char* routine, int n, const FieldEntry& field, const char* kind) {
+  support::SetError(kInvalidFieldType, "Field " + std::to_string(n) + " (" + field.type + ") is not a " + kind +
+                                           " field. " + Detail(routine, n));
+}
+
 // Field n's place when the field is of one of `types` and its place lies in
 // the field buffer; otherwise an empty place after recording the error.
 FieldPlace PlaceOf(const char* routine, int n, std::string_view types, const char* kind) {
@@ -50,8 +55,7 @@ FieldPlace PlaceOf(const char* routine, int n, std::string_view types, const cha
   const size_t index = static_cast<size_t>(n - 1);
   const FieldEntry& field = area->fields[index];
   if (types.find(field.type) == std::string_view::npos) {
-    support::SetError(kInvalidFieldType, "Field " + std::to_string(n) + " (" + field.type + ") is not a " + kind +
-                                             " field. " + Detail(routine, n));
+    RecordWrongKind(routine, n, field, kind);
     return {};
   }
   const size_t offset = FieldPlaceOffset(area->fields, index);
@@ -67,21 +71,8 @@ bool HasIntegerForm(const FieldEntry& field) { return field.type == 'M' || field
 FieldPlace IntegerPlaceOf(const char* routine, int n) {
   const FieldPlace place = PlaceOf(routine, n, "NFM", "whole-number");
   if (place.address == nullptr || HasIntegerForm(*place.field)) return place;
-  support::SetError(kInvalidFieldType, "Field " + std::to_string(n) + " (" + place.field->type +
-                                           ") is not a whole-number field. " + Detail(routine, n));
+  RecordWrongKind(routine, n, *place.field, "whole-number");
   return {};
-}
-
-template <typename Value>
-Value ValueAt(const uint8_t* place) {
-  Value value;
-  std::memcpy(&value, place, sizeof value);
-  return value;
-}
-
-template <typename Value>
-void PutValue(uint8_t* place, Value value) {
-  std::memcpy(place, &value, sizeof value);
 }
 
 }  // namespace
@@ -157,15 +148,15 @@ bool SetFieldText(int n, std::string_view text) {
 double FieldNumber(int n) {
   const FieldPlace place = PlaceOf("FieldNumber", n, "NFM", "number");
   if (place.address == nullptr) return 0;
-  if (HasIntegerForm(*place.field)) return ValueAt<int32_t>(place.address);
-  return ValueAt<double>(place.address);
+  if (HasIntegerForm(*place.field)) return LoadMachineValue<int32_t>(place.address);
+  return LoadMachineValue<double>(place.address);
 }
 
 bool SetFieldNumber(int n, double value) {
   const FieldPlace place = PlaceOf("SetFieldNumber", n, "NF", "numeric");
   if (place.address == nullptr) return false;
   if (!HasIntegerForm(*place.field)) {
-    PutValue<double>(place.address, value);
+    StoreMachineValue<double>(place.address, value);
     return true;
   }
   const double whole = std::round(value);
@@ -174,19 +165,19 @@ bool SetFieldNumber(int n, double value) {
                                              Detail("SetFieldNumber", n));
     return false;
   }
-  PutValue<int32_t>(place.address, static_cast<int32_t>(whole));
+  StoreMachineValue<int32_t>(place.address, static_cast<int32_t>(whole));
   return true;
 }
 
 int32_t FieldInteger(int n) {
   const FieldPlace place = IntegerPlaceOf("FieldInteger", n);
-  return place.address != nullptr ? ValueAt<int32_t>(place.address) : 0;
+  return place.address != nullptr ? LoadMachineValue<int32_t>(place.address) : 0;
 }
 
 bool SetFieldInteger(int n, int32_t value) {
   const FieldPlace place = IntegerPlaceOf("SetFieldInteger", n);
   if (place.address == nullptr) return false;
-  PutValue<int32_t>(place.address, value);
+  StoreMachineValue<int32_t>(place.address, value);
   return true;
 }
 

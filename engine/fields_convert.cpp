@@ -60,18 +60,6 @@ std::string_view PrefixedText(const uint8_t* place, size_t room) {
   return {reinterpret_cast<const char*>(place + 1), std::min<size_t>(place[0], room)};
 }
 
-template <typename Value>
-void PutValue(uint8_t* place, Value value) {
-  std::memcpy(place, &value, sizeof value);
-}
-
-template <typename Value>
-Value ValueAt(const uint8_t* place) {
-  Value value;
-  std::memcpy(&value, place, sizeof value);
-  return value;
-}
-
 // Room for the characters of a text place (C: the length, D: length + 2).
 size_t TextRoom(const FieldEntry& field) { return FieldPlaceSize(field) - 1u; }
 
@@ -172,16 +160,16 @@ void UnpackField(const FieldEntry& field, const char* stored, uint8_t* place) {
     case 'N':
     case 'F':
       if (field.decimals > 0) {
-        PutValue<double>(place, StoredToDouble(text));
+        StoreMachineValue<double>(place, StoredToDouble(text));
       } else {
-        PutValue<int32_t>(place, StoredToInteger(text));
+        StoreMachineValue<int32_t>(place, StoredToInteger(text));
       }
       break;
     case 'L':
       place[0] = field.length > 0 && StoredToLogical(stored[0]) ? 1 : 0;
       break;
     default:  // M
-      PutValue<int32_t>(place, StoredToInteger(text));
+      StoreMachineValue<int32_t>(place, StoredToInteger(text));
       break;
   }
 }
@@ -198,17 +186,17 @@ void PackField(const FieldEntry& field, const uint8_t* place, char* stored) {
     case 'N':
     case 'F':
       if (field.decimals > 0) {
-        const std::string text = NumberToStored(ValueAt<double>(place), field.length, field.decimals);
+        const std::string text = NumberToStored(LoadMachineValue<double>(place), field.length, field.decimals);
         std::memcpy(stored, text.data(), length);
       } else {
-        StoreRightAligned(support::IntToText(ValueAt<int32_t>(place), 0), stored, length);
+        StoreRightAligned(support::IntToText(LoadMachineValue<int32_t>(place), 0), stored, length);
       }
       break;
     case 'L':
       StoreLeftAligned(place[0] != 0 ? "T" : "F", stored, length);
       break;
     default: {  // M: a longer number keeps its first characters
-      const std::string text = support::IntToText(ValueAt<int32_t>(place), static_cast<int>(length));
+      const std::string text = support::IntToText(LoadMachineValue<int32_t>(place), static_cast<int>(length));
       StoreLeftAligned(text, stored, length);
       break;
     }

@@ -5,12 +5,26 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "engine/work_area.h"
 
 namespace engine {
+
+// A number in the field buffer (double, int32_t), at any alignment.
+template <typename Value>
+Value LoadMachineValue(const uint8_t* place) {
+  Value value;
+  std::memcpy(&value, place, sizeof value);
+  return value;
+}
+
+template <typename Value>
+void StoreMachineValue(uint8_t* place, Value value) {
+  std::memcpy(place, &value, sizeof value);
+}
 
 // Stored bytes (field.length of them) -> the field's place in the field
 // buffer (FieldPlaceSize(field) bytes).

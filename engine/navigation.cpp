@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "engine/hooks.h"
 #include "engine/navigation_steps.h"
 #include "engine/record_count.h"
 #include "engine/record_io.h"
