@@ -1,6 +1,7 @@
 // tomekeep-db dump [--ansi] TABLE: every record of a table as CSV (RFC 4180)
 // in UTF-8, values as the table stores them.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/fields_convert.h"
@@ -118,7 +119,9 @@ int RunDump(const Arguments& args) {
   engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
   engine::Settings().RecountOnOpen = true;
   support::AutoReportOff quiet;
-  engine::Use(tables[0]);
+  const std::optional<std::string> table = ArgumentToAnsi(tables[0]);
+  if (!table) return PrintArgumentError(tables[0]);
+  engine::Use(*table);
   if (support::ErrorCode() != 0) return PrintEngineError();
   {
     CsvOutput out;

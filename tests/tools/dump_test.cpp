@@ -2,6 +2,7 @@
 // pages, quoting, and tables written by independent dBASE writers (the
 // Python dbf module and shapelib's dbfcreate/dbfadd), compared exactly.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -145,6 +146,21 @@ TEST_F(DumpTest, RecordCutShortByTheEndOfTheFileIsNoRecord) {
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,Dune,1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,7.25,,F,\r\n");
+}
+
+TEST_F(DumpTest, AccentedPathsAreFoundAndShownInUtf8) {
+  const std::string folder = temp_.File("b\xC3\xBC" "cher");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  Books().WriteTo(folder + "/Liste.dbf");
+  const ProgramResult found = Run({"dump", folder + "/liste"});
+  EXPECT_EQ(found.exit_code, 0) << found.err;
+  EXPECT_EQ(found.out.substr(0, 16), "_recno,_deleted,");
+  ExpectFailure(Run({"dump", folder + "/n\xC3\xA4"}), 1,
+                "Error # 2 (File not found)\nFailure to open " + EnginePath(temp_.Path()) +
+                    "/B\xC3\x9C" "CHER/N\xC3\x84.DBF [USE/OpenDbf]\n");
+  const std::string name = temp_.File("\xE4\xB9\xA6.dbf");  // a character Windows-1252 lacks
+  ExpectFailure(Run({"dump", name}), 1,
+                "tomekeep-db: \"" + name + "\" holds characters that Windows-1252 cannot store\n");
 }
 
 TEST_F(DumpTest, UsageErrorsExitWithTwo) {
