@@ -12,6 +12,7 @@ namespace tools {
 // One line per command; each command lives in its own cmd_<name>.cpp.
 const std::vector<Command> kCommands = {
     kInfoCommand,
+    kCreateCommand,
     kDumpCommand,
 };
 
