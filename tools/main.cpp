@@ -13,6 +13,7 @@ namespace tools {
 const std::vector<Command> kCommands = {
     kInfoCommand,
     kCreateCommand,
+    kDumpCommand,
 };
 
 int UsageError(const Command& command) {
