@@ -126,6 +126,8 @@ void OemToAnsiBytes(char* bytes, std::size_t length) {
 char32_t AnsiToUnicode(unsigned char c) { return Ansi(c); }
 
 std::optional<unsigned char> UnicodeToAnsi(char32_t code_point) {
+  // Outside the block at 0x80 every byte is its own code point.
+  if (code_point < 0x100 && Ansi(code_point) == code_point) return static_cast<unsigned char>(code_point);
   int c = FindByte(Ansi, code_point);
   if (c < 0) return std::nullopt;
   return static_cast<unsigned char>(c);

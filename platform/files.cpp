@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/io_result.h"
+#include "platform/native_path.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -45,7 +46,7 @@ std::string FolderOf(const std::string& path) {
 
 bool IsFolder(const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The system says "no such entry" both for a missing file and for a missing
@@ -115,8 +116,9 @@ int File::OpenDescriptor(const std::string& path, int flags, uint8_t mode) {
   // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it
   // changes nothing for the regular files that are accepted.
   flags |= O_CLOEXEC | O_NONBLOCK;
-  int fd = ::open(path.c_str(), flags | DescriptorAccess(mode), 0666);
-  if (fd < 0 && ReadOnlyAccess(mode) && WriteAccessRefused(errno)) fd = ::open(path.c_str(), flags | O_RDONLY);
+  const std::string native = NativePath(path);
+  int fd = ::open(native.c_str(), flags | DescriptorAccess(mode), 0666);
+  if (fd < 0 && ReadOnlyAccess(mode) && WriteAccessRefused(errno)) fd = ::open(native.c_str(), flags | O_RDONLY);
   if (fd < 0) return OpenFailure(path, errno);
   struct stat info;
   int result = kIoOk;
@@ -248,7 +250,7 @@ int File::UnlockRange(uint64_t offset, uint64_t length) {
 
 bool FileExists(const std::string& path) {
   struct stat info;
-  return stat(ResolveCaseInsensitive(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return stat(NativePath(ResolveCaseInsensitive(path)).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace platform

@@ -10,7 +10,9 @@
 // Access is enforced by the calls themselves: writing through a read-only open
 // or reading through a write-only one fails with 5.
 //
-// Every call returns an I/O result (0 on success, see io_result.h).
+// Paths are engine text (Windows-1252), turned into the system's UTF-8 names
+// at the calls (native_path.h). Every call returns an I/O result (0 on success,
+// see io_result.h).
 #pragma once
 
 #include <cstddef>
@@ -79,7 +81,7 @@ class File {
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
   uint8_t Mode() const { return mode_; }
-  // The path the file was opened under, after case resolution.
+  // The path the file was opened under, after case resolution, in engine text.
   const std::string& Path() const { return path_; }
 
  private:

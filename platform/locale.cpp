@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -29,15 +30,9 @@ bool IsUtf8Codeset(std::string_view codeset) {
 
 // The one code point a UTF-8 text holds, or nothing.
 std::optional<char32_t> SingleUtf8CodePoint(std::string_view text) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  std::size_t length = byte(0) < 0x80 ? 1 : byte(0) >= 0xF0 ? 4 : byte(0) >= 0xE0 ? 3 : byte(0) >= 0xC0 ? 2 : 0;
-  if (length == 0 || text.size() != length) return std::nullopt;
-  if (length == 1) return byte(0);
-  char32_t code_point = byte(0) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    code_point = (code_point << 6) | (byte(i) & 0x3F);
-  }
+  std::size_t at = 0;
+  std::optional<char32_t> code_point = NextUtf8CodePoint(text, at);
+  if (at != text.size()) return std::nullopt;
   return code_point;
 }
 

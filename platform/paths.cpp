@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "platform/ansi_case.h"
+#include "platform/native_path.h"
 
 namespace platform {
 
@@ -26,29 +28,62 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
-std::string CurrentDirectory() {
+// The current folder in engine text; nothing when the system cannot tell it
+// (it was removed, or a folder above it may not be read) or its name holds a
+// character the ANSI code page lacks.
+std::optional<std::string> CurrentDirectory() {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
+    if (errno != ERANGE) return std::nullopt;
     buffer.resize(buffer.size() * 2);
   }
-  return buffer.data();
+  return AnsiFromNative(buffer.data());
 }
 
 bool Exists(const std::string& path) {
   struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+  return lstat(NativePath(path).c_str(), &info) == 0;
+}
+
+// The components of a path with "." left out and each ".." taking away the
+// component before it. Above the root ".." means the root; at the start of a
+// relative path it stays.
+std::vector<std::string> FoldedComponents(const std::string& path, bool relative) {
+  std::vector<std::string> kept;
+  for (const std::string& part : SplitComponents(path)) {
+    if (part == ".") continue;
+    if (part == ".." && !kept.empty() && kept.back() != "..") {
+      kept.pop_back();
+    } else if (part != ".." || relative) {
+      kept.push_back(part);
+    }
+  }
+  return kept;
+}
+
+// Components put together again; a trailing separator of the path as given
+// marks a folder and stays.
+std::string JoinedPath(const std::vector<std::string>& parts, bool relative, const std::string& given) {
+  std::string result;
+  for (const std::string& part : parts) {
+    if (!relative || !result.empty()) result += '/';
+    result += part;
+  }
+  if (result.empty()) result.push_back(relative ? '.' : '/');
+  if (given.ends_with('/') && !result.ends_with('/')) result += '/';
+  return result;
 }
 
 // The entry of `folder` whose name equals `name` without regard to case.
 std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
-  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+  DIR* dir = opendir(NativePath(folder.empty() ? "/" : folder).c_str());
   if (dir == nullptr) return {};
   const std::string wanted = AnsiUpper(name);
   std::vector<std::string> matches;
   while (dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (AnsiUpper(candidate) == wanted) matches.push_back(candidate);
+    // A name the ANSI code page cannot spell is out of the engine's reach.
+    std::optional<std::string> candidate = AnsiFromNative(entry->d_name);
+    if (candidate && AnsiUpper(*candidate) == wanted) matches.push_back(std::move(*candidate));
   }
   closedir(dir);
   if (matches.empty()) return {};
@@ -58,22 +93,13 @@ std::string FindEntryIgnoringCase(const std::string& folder, const std::string& 
 }  // namespace
 
 std::string ExpandFullPath(const std::string& path) {
-  std::string absolute = (!path.empty() && path[0] == '/') ? path : CurrentDirectory() + "/" + path;
-  std::vector<std::string> kept;
-  for (const std::string& part : SplitComponents(absolute)) {
-    if (part == ".") continue;
-    if (part == "..") {
-      if (!kept.empty()) kept.pop_back();
-      continue;
-    }
-    kept.push_back(part);
+  if (!path.empty() && path[0] == '/') return JoinedPath(FoldedComponents(path, false), false, path);
+  if (std::optional<std::string> current = CurrentDirectory()) {
+    return JoinedPath(FoldedComponents(*current + "/" + path, false), false, path);
   }
-  std::string result;
-  for (const std::string& part : kept) result += "/" + part;
-  if (result.empty()) return "/";
-  // A trailing separator marks a folder and stays.
-  if (!path.empty() && path.back() == '/') result += "/";
-  return result;
+  // Without a current folder that engine text can name, a relative path stays
+  // relative: it still names the right file for the system.
+  return JoinedPath(FoldedComponents(path, true), true, path);
 }
 
 std::string ResolveCaseInsensitive(const std::string& path) {

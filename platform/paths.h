@@ -1,5 +1,7 @@
 // Path helpers for a case-sensitive file system under an engine that upper-cases
-// the paths it builds.
+// the paths it builds. Paths in and out are engine text (Windows-1252); the
+// names on disk are compared in that form (platform/native_path.h), so a name
+// the ANSI code page cannot spell is never found.
 #pragma once
 
 #include <string>
@@ -7,7 +9,11 @@
 namespace platform {
 
 // Absolute, normalised form of a path ("." and ".." folded, repeated '/' removed);
-// a relative path is taken from the current directory. Case is kept.
+// a relative path is taken from the current directory. Case is kept. When the
+// current directory cannot be told, or its name holds a character the ANSI code
+// page lacks, a relative path stays relative (normalised, leading ".." kept,
+// "." for nothing left): the system still finds the file it names, where any
+// made-up folder name could lead to another file.
 std::string ExpandFullPath(const std::string& path);
 
 // The existing file or folder that `path` names when its components are compared

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/native_path.h"
+
 namespace platform {
 
 namespace {
@@ -19,7 +21,9 @@ std::string WithoutTrailingSlashes(std::string folder) {
 std::string TemporaryFolder() {
   if (folder_for_tests) return WithoutTrailingSlashes(*folder_for_tests);
   const char* from_environment = std::getenv("TMPDIR");
-  if (from_environment != nullptr && *from_environment != '\0') return WithoutTrailingSlashes(from_environment);
+  if (from_environment != nullptr && *from_environment != '\0') {
+    if (std::optional<std::string> folder = AnsiFromNative(from_environment)) return WithoutTrailingSlashes(*folder);
+  }
   return "/tmp";
 }
 

@@ -7,7 +7,9 @@
 namespace platform {
 
 // The folder set for tests, else $TMPDIR when it is set and not empty, else
-// "/tmp". Returned as given, without a trailing '/' (unless it is "/").
+// "/tmp". Returned in engine text, without a trailing '/' (unless it is "/").
+// $TMPDIR is a native name: a folder whose name holds a character the ANSI
+// code page lacks cannot be named in engine text, and "/tmp" is used instead.
 std::string TemporaryFolder();
 
 // Makes TemporaryFolder() return `folder`; ClearTemporaryFolderForTests()

@@ -2,6 +2,7 @@
 
 #include <sys/statvfs.h>
 
+#include "platform/native_path.h"
 #include "support/path_names.h"
 #include "support/text.h"
 
@@ -13,14 +14,16 @@ namespace {
 bool FreeBytesAt(std::string path, uint64_t& bytes) {
   for (;;) {
     struct statvfs info;
-    if (statvfs(path.c_str(), &info) == 0) {
+    if (statvfs(platform::NativePath(path).c_str(), &info) == 0) {
       bytes = static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
       return true;
     }
     while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path == "/" || path == ".") return false;
+    // A relative path (the current folder could not be named) ends at the
+    // current folder.
     const size_t slash = path.rfind('/');
-    if (slash == std::string::npos || path == "/") return false;
-    path.resize(slash == 0 ? 1 : slash);
+    path = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
   }
 }
 

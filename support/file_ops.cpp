@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/file_stamp.h"
 #include "platform/io_result.h"
+#include "platform/native_path.h"
 #include "support/errors.h"
 #include "support/file_search.h"
 #include "support/file_state.h"
@@ -63,7 +64,8 @@ int EraseOne(const std::string& path) {
   platform::File file;
   const int opened = file.Open(path, platform::kAccessRead | platform::kShareExclusive);
   if (opened != platform::kIoOk) return opened;
-  const int erased = ::unlink(file.Path().c_str()) == 0 ? platform::kIoOk : platform::IoResultFromErrno(errno);
+  const bool unlinked = ::unlink(platform::NativePath(file.Path()).c_str()) == 0;
+  const int erased = unlinked ? platform::kIoOk : platform::IoResultFromErrno(errno);
   file.Close();
   return erased;
 }

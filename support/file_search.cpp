@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "platform/ansi_case.h"
 #include "platform/file_stamp.h"
 #include "platform/io_result.h"
+#include "platform/native_path.h"
 #include "platform/paths.h"
 #include "support/file_state.h"
 #include "support/path_names.h"
@@ -66,7 +68,7 @@ bool TakeNextEntry(SearchRecord& record) {
     std::string name = std::move(record.Pending.back());
     record.Pending.pop_back();
     struct stat info;
-    if (stat((record.Folder + name).c_str(), &info) != 0) continue;  // gone, or a dangling link
+    if (stat(platform::NativePath(record.Folder + name).c_str(), &info) != 0) continue;  // gone, or a dangling link
     const int attributes = AttributesOf(name, info);
     if ((attributes & kSelectableAttributes & ~record.WantedAttributes) != 0) continue;
     record.Name = std::move(name);
@@ -102,15 +104,16 @@ int FindFirstEntry(const std::string& pattern, int attributes, SearchRecord& rec
   if (!record.Folder.empty() && record.Folder.back() != '/') record.Folder.push_back('/');
   record.WantedAttributes = attributes;
 
-  DIR* folder = opendir(record.Folder.empty() ? "." : record.Folder.c_str());
+  DIR* folder = opendir(platform::NativePath(record.Folder.empty() ? "." : record.Folder).c_str());
   if (folder == nullptr) {
     const int result = platform::IoResultFromErrno(errno);
     return Finish(result == platform::kIoFileNotFound ? platform::kIoPathNotFound : result);
   }
   while (const dirent* entry = readdir(folder)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (!name_pattern.empty() && MatchesFilePattern(name_pattern, name)) record.Pending.push_back(name);
+    // A name the ANSI code page cannot spell is out of the engine's reach.
+    std::optional<std::string> name = platform::AnsiFromNative(entry->d_name);
+    if (!name || *name == "." || *name == "..") continue;
+    if (!name_pattern.empty() && MatchesFilePattern(name_pattern, *name)) record.Pending.push_back(std::move(*name));
   }
   closedir(folder);
   // Name order, kept reversed so that the next entry comes off the back.

@@ -6,7 +6,9 @@
 //
 // A search takes the folder's matching names when it starts, in name order, so
 // erasing the entries found while searching is safe. "." and ".." are never
-// returned.
+// returned. Paths and names are engine text (Windows-1252); an entry whose name
+// holds a character the ANSI code page lacks is never found
+// (platform/native_path.h).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,7 @@ constexpr int kNoMoreEntries = 18;
 
 struct SearchRecord {
   // The entry found.
-  std::string Name;     // as written on disk
+  std::string Name;     // as written on disk, in engine text
   uint64_t Size = 0;    // bytes
   uint32_t Time = 0;    // last-write time, packed (platform/file_stamp.h)
   int Attributes = 0;   // FileAttribute bits

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/native_path.h"
 #include "platform/paths.h"
 #include "support/text.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool EntryExists(const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0;
+  return stat(platform::NativePath(path).c_str(), &info) == 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/io_result.h"
+#include "platform/native_path.h"
 #include "platform/temp_folder.h"
 #include "support/errors.h"
 #include "support/path_names.h"
@@ -52,14 +53,15 @@ std::string Fail(uint16_t code) {
 std::string UniqueFilename() {
   std::string folder = FullPath(platform::TemporaryFolder());
   if (folder.back() != '/') folder.push_back('/');
+  const std::string native_folder = platform::NativePath(folder);
   const unsigned start = FirstNumberToTry();
   for (unsigned tried = 0; tried < kNameCount; ++tried) {
     const unsigned number = (start + tried) % kNameCount + 1;
-    const std::string path = folder + NameFor(number);
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    const std::string name = NameFor(number);
+    const int fd = ::open((native_folder + name).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::close(fd);
-      return path;
+      return folder + name;
     }
     if (errno != EEXIST) return Fail(CreateFailure(errno));
   }

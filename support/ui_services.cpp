@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/native_path.h"
+
 namespace support {
 
 namespace {
@@ -34,7 +36,8 @@ UiServices* installed = nullptr;
 }  // namespace
 
 int ConsoleUiServices::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
-  std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+  // Engine text is Windows-1252; the console reads UTF-8.
+  std::fprintf(stderr, "%s\n%s\n", platform::NativePath(caption).c_str(), platform::NativePath(text).c_str());
   std::fflush(stderr);
   switch (style & 0x0F) {
     case MB_YESNO:

@@ -46,7 +46,9 @@ int RunInfo(const Arguments& args) {
   // Read only, and without keeping others from the file.
   engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
   support::AutoReportOff quiet;
-  engine::Use(args[0]);
+  const std::optional<std::string> table = ArgumentToAnsi(args[0]);
+  if (!table) return PrintArgumentError(args[0]);
+  engine::Use(*table);
   if (support::ErrorCode() != 0) return PrintEngineError();
   PrintTable(*engine::CurrentWorkArea(), engine::HasProductionIndex());
   engine::CloseDbf();

@@ -2,15 +2,23 @@
 // (Windows-1252) shown as UTF-8, and engine errors printed to stderr.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tools {
 
-// Windows-1252 bytes as UTF-8 (the five unassigned bytes become U+FFFD).
+// Windows-1252 bytes as UTF-8.
 std::string AnsiToUtf8(const std::string& text);
+
+// A command-line argument (UTF-8) as engine text; nothing when it holds a
+// character Windows-1252 lacks, so no table can be named or filled by it.
+std::optional<std::string> ArgumentToAnsi(const std::string& argument);
 
 // Prints the composed message of the last recorded engine error (two lines)
 // on stderr and returns kExitFailure.
 int PrintEngineError();
+
+// Says on stderr that an argument cannot be engine text and returns kExitFailure.
+int PrintArgumentError(const std::string& argument);
 
 }  // namespace tools

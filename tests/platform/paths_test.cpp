@@ -102,6 +102,54 @@ TEST_F(ExpandRelativeTest, RelativePathsStartAtTheCurrentFolder) {
   for (const ExpandCase& c : cases) EXPECT_EQ(ExpandFullPath(c.path), c.expected) << '"' << c.path << '"';
 }
 
+// The current folder is one whose name is written in UTF-8 on disk.
+TEST_F(ExpandRelativeTest, ACurrentFolderWithAccentsComesBackInEngineText) {
+  MakeFolder("B\xC3\xBC" "cher");
+  ASSERT_EQ(chdir(temp_.File("B\xC3\xBC" "cher").c_str()), 0);
+  EXPECT_EQ(ExpandFullPath("books.dbf"), here_ + "/B\xFC" "cher/books.dbf");
+  EXPECT_EQ(ExpandFullPath(""), here_ + "/B\xFC" "cher");
+  EXPECT_EQ(ExpandFullPath("../x"), here_ + "/x");
+}
+
+// A current folder that engine text cannot name (a Chinese name, or one that
+// is gone) leaves relative paths relative: the system still knows where they
+// lead, where a made-up folder name could lead to another file.
+TEST_F(ExpandRelativeTest, ACurrentFolderEngineTextCannotNameLeavesPathsRelative) {
+  MakeFolder("\xE4\xB9\xA6");
+  MakeFolder("gone");
+  const ExpandCase cases[] = {
+      {"", "."},
+      {".", "."},
+      {"./", "./"},
+      {"books.dbf", "books.dbf"},
+      {"./Catalogs//BOOKS.DBF", "Catalogs/BOOKS.DBF"},
+      {"Catalogs/", "Catalogs/"},
+      {"Catalogs/..", "."},
+      {"..", ".."},
+      {"../x", "../x"},
+      {"a/../../x", "../x"},
+      {"../../a/./b/../c", "../../a/c"},
+      {"/data/../books.dbf", "/books.dbf"},
+  };
+  for (const char* folder : {"\xE4\xB9\xA6", "gone"}) {
+    SCOPED_TRACE(folder);
+    ASSERT_EQ(chdir(temp_.File(folder).c_str()), 0);
+    if (std::string(folder) == "gone") {
+      ASSERT_EQ(rmdir(temp_.File(folder).c_str()), 0);
+    }
+    for (const ExpandCase& c : cases) EXPECT_EQ(ExpandFullPath(c.path), c.expected) << '"' << c.path << '"';
+  }
+}
+
+TEST_F(ExpandRelativeTest, FilesAreFoundFromACurrentFolderEngineTextCannotName) {
+  MakeFolder("\xE4\xB9\xA6");
+  MakeFile("\xE4\xB9\xA6/books.dbf");
+  ASSERT_EQ(chdir(temp_.File("\xE4\xB9\xA6").c_str()), 0);
+  File file;
+  ASSERT_EQ(file.Open(ExpandFullPath("BOOKS.DBF"), kModeShared), kIoOk);
+  EXPECT_EQ(file.Path(), "books.dbf");
+}
+
 using ResolveTest = InTempFolderTest;
 
 TEST_F(ResolveTest, UpperCasedPathsFindMixedCaseFilesAndFolders) {
@@ -109,7 +157,7 @@ TEST_F(ResolveTest, UpperCasedPathsFindMixedCaseFilesAndFolders) {
   MakeFolder("Catalogs");
   MakeFolder("Catalogs/Music");
   MakeFile("Catalogs/Music/Jazz.dbf");
-  MakeFile("Catalogs/Music/\xE9t\xE9.dbf");  // "été" in the ANSI code page
+  MakeFile("Catalogs/Music/\xC3\xA9t\xC3\xA9.dbf");  // "été", named in UTF-8 on disk
   const std::string t = temp_.Path();
   const ExpandCase cases[] = {
       {t + "/BOOKS.DBF", t + "/books.dbf"},
@@ -194,6 +242,59 @@ TEST_F(ResolveTest, FilesOpenAndExistUnderTheUpperCasedPath) {
   EXPECT_TRUE(FileExists("CATALOGS/BOOKS.DBF"));
   EXPECT_FALSE(FileExists(AnsiUpper(temp_.Path()) + "/CATALOGS"));
   EXPECT_FALSE(FileExists(AnsiUpper(temp_.Path()) + "/CATALOGS/NEW.DBF"));
+}
+
+// Engine paths are Windows-1252, the names on disk UTF-8: "B\xFC" "cher" in
+// engine text is "B\xC3\xBC" "cher" on disk.
+TEST_F(ResolveTest, FilesInAFolderWithAccentsOpenUnderTheEnginesPath) {
+  MakeFolder("B\xC3\xBC" "cher");
+  WriteAllBytes(temp_.File("B\xC3\xBC" "cher/books.dbf"), {0x03, 0x7E, 0x01});
+  const std::string t = temp_.Path();
+  const std::string as_written = t + "/B\xFC" "cher/books.dbf";
+  for (const std::string& path : {as_written, AnsiUpper(t) + "/B\xDC" "CHER/BOOKS.DBF"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ResolveCaseInsensitive(path), as_written);
+    EXPECT_TRUE(FileExists(path));
+    File file;
+    ASSERT_EQ(file.Open(path, kModeShared), kIoOk);
+    EXPECT_EQ(file.Path(), as_written);
+    uint64_t size = 0;
+    EXPECT_EQ(file.Size(&size), kIoOk);
+    EXPECT_EQ(size, 3u);
+  }
+  File missing;
+  EXPECT_EQ(missing.Open(t + "/B\xFC" "cher/music.dbf", kModeShared), kIoFileNotFound);
+  EXPECT_EQ(missing.Open(t + "/M\xFCsik/music.dbf", kModeShared), kIoPathNotFound);
+}
+
+TEST_F(ResolveTest, NewFilesGetTheirNamesInUtf8) {
+  MakeFolder("B\xC3\xBC" "cher");
+  File file;
+  ASSERT_EQ(file.Create(AnsiUpper(temp_.Path()) + "/B\xDC" "CHER/\x80UROP\xC9.DBF", kModeShared), kIoOk);
+  EXPECT_EQ(file.Path(), temp_.Path() + "/B\xFC" "cher/\x80UROP\xC9.DBF");
+  struct stat info;
+  EXPECT_EQ(stat(temp_.File("B\xC3\xBC" "cher/\xE2\x82\xAC" "UROP\xC3\x89.DBF").c_str(), &info), 0);
+}
+
+// Names with characters the ANSI code page lacks, or that are not UTF-8 at
+// all, cannot be named by the engine: they are never matched, and never
+// stand in for the name the engine asked for.
+TEST_F(ResolveTest, NamesThePageCannotSpellAreNeverMatched) {
+  MakeFile("\xE4\xB9\xA6.dbf");          // a Chinese name
+  MakeFile("\xE9t\xE9.dbf");              // Windows-1252 bytes on disk, not UTF-8
+  MakeFile("caf\xC3\xA9.dbf");
+  MakeFile("caf\xC3\xA9\xF0\x9F\x93\x9A.dbf");  // with an emoji
+  const std::string t = temp_.Path();
+  const ExpandCase cases[] = {
+      {t + "/CAF\xC9.DBF", t + "/caf\xE9.dbf"},
+      {t + "/\xC9T\xC9.DBF", t + "/\xC9T\xC9.DBF"},
+      {t + "/\xE9t\xE9.dbf", t + "/\xE9t\xE9.dbf"},
+      {t + "/CAF\xC9?.DBF", t + "/CAF\xC9?.DBF"},
+  };
+  for (const ExpandCase& c : cases) EXPECT_EQ(ResolveCaseInsensitive(c.path), c.expected) << '"' << c.path << '"';
+  File file;
+  EXPECT_EQ(file.Open(t + "/\xE9t\xE9.dbf", kModeShared), kIoFileNotFound);
+  EXPECT_FALSE(FileExists(t + "/\xC9T\xC9.DBF"));
 }
 
 }  // namespace

@@ -36,6 +36,17 @@ TEST_F(TmpdirTest, FollowsTmpdirElseTmp) {
   EXPECT_EQ(platform::TemporaryFolder(), "/");
 }
 
+// TMPDIR is a native (UTF-8) name; the folder comes back in engine text.
+TEST_F(TmpdirTest, TmpdirIsGivenInEngineText) {
+  setenv("TMPDIR", "/var/tmp/B\xC3\xBC" "cher/", 1);
+  EXPECT_EQ(platform::TemporaryFolder(), "/var/tmp/B\xFC" "cher");
+  // A folder engine text cannot name is no place the engine could use.
+  setenv("TMPDIR", "/var/tmp/\xE4\xB9\xA6", 1);
+  EXPECT_EQ(platform::TemporaryFolder(), "/tmp");
+  setenv("TMPDIR", "/var/tmp/\xE9t\xE9", 1);
+  EXPECT_EQ(platform::TemporaryFolder(), "/tmp");
+}
+
 TEST_F(TmpdirTest, AFolderSetForTestsWins) {
   setenv("TMPDIR", "/var/tmp", 1);
   platform::SetTemporaryFolderForTests("/work/scratch");

@@ -225,6 +225,27 @@ TEST_F(EraseTest, EraseFilesOfARelativePatternUsesTheCurrentFolder) {
   EXPECT_TRUE(std::filesystem::is_empty(temp_.Path()));
 }
 
+// Engine paths are Windows-1252, names on disk UTF-8; names the page cannot
+// spell are never erased by a pattern, nor stand in for another name.
+TEST_F(EraseTest, ErasesInAFolderWithAccentsUnderTheEnginesPath) {
+  support::AutoReportOff quiet;
+  std::filesystem::create_directory(temp_.File("B\xC3\xBC" "cher"));
+  MakeFile("B\xC3\xBC" "cher/books.dbf");
+  MakeFile("B\xC3\xBC" "cher/\xC3\xA9t\xC3\xA9.tmp");
+  MakeFile("B\xC3\xBC" "cher/x.tmp");
+  MakeFile("B\xC3\xBC" "cher/\xE4\xB9\xA6.tmp");  // Chinese
+  MakeFile("B\xC3\xBC" "cher/\xE9.tmp");           // not UTF-8
+  EXPECT_EQ(support::EraseOne(temp_.File("B\xDC" "CHER/BOOKS.DBF")), 0);
+  EXPECT_FALSE(std::filesystem::exists(temp_.File("B\xC3\xBC" "cher/books.dbf")));
+  EXPECT_EQ(support::EraseOne(temp_.File("B\xFC" "cher/\xE9.tmp")), 2);
+  support::EraseFiles(temp_.File("B\xDC" "CHER/*.TMP"));
+  EXPECT_EQ(support::ErrorCode(), 0);
+  EXPECT_FALSE(std::filesystem::exists(temp_.File("B\xC3\xBC" "cher/\xC3\xA9t\xC3\xA9.tmp")));
+  EXPECT_FALSE(std::filesystem::exists(temp_.File("B\xC3\xBC" "cher/x.tmp")));
+  EXPECT_TRUE(std::filesystem::exists(temp_.File("B\xC3\xBC" "cher/\xE4\xB9\xA6.tmp")));
+  EXPECT_TRUE(std::filesystem::exists(temp_.File("B\xC3\xBC" "cher/\xE9.tmp")));
+}
+
 TEST_F(EraseTest, EraseFilesRaisesWhenErrorsAreRaised) {
   support::SetRaiseOnError(true);
   const std::string path = temp_.File("missing.dbf");
@@ -389,6 +410,20 @@ TEST(DiskSpace, EmptyPathAndDriveZeroMeanTheCurrentFolder) {
   ExpectNearFreeSpaceOf(support::DiskFreeKB(""), ".");
   ExpectNearFreeSpaceOf(support::DiskFreeKB("   "), ".");
   ExpectNearFreeSpaceOf(support::DriveFreeKB(0), ".");
+}
+
+// From a current folder whose name engine text cannot hold, paths stay
+// relative; the free space is still that of the file system they lead to.
+TEST(DiskSpace, RelativePathsFromACurrentFolderEngineTextCannotName) {
+  testing_support::TempFolder temp;
+  std::filesystem::create_directory(temp.File("\xE4\xB9\xA6"));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(temp.File("\xE4\xB9\xA6"));
+  const uint32_t here = support::DiskFreeKB("");
+  const uint32_t new_file = support::DiskFreeKB("new/sub/books.dbt");
+  std::filesystem::current_path(before);
+  ExpectNearFreeSpaceOf(here, temp.Path());
+  ExpectNearFreeSpaceOf(new_file, temp.Path());
 }
 
 TEST(DiskSpace, OtherDriveNumbersCannotBeAnswered) {

@@ -120,6 +120,28 @@ TEST_F(FileSearchTest, FolderPartIsMatchedWithoutRegardToCase) {
   EXPECT_EQ(Found(temp_.File("CATALOGS/*.DBF"), 0), (std::vector<std::string>{"Music.dbf"}));
 }
 
+// Names on disk are UTF-8; the search gives them in engine text (Windows-1252)
+// and passes over those the page cannot spell.
+TEST_F(FileSearchTest, NamesComeBackInEngineTextAndUnspellableOnesAreSkipped) {
+  std::filesystem::create_directory(temp_.File("B\xC3\xBC" "cher"));
+  MakeFile("B\xC3\xBC" "cher/\xC3\xA9t\xC3\xA9.dbf", "123");
+  MakeFile("B\xC3\xBC" "cher/caf\xC3\xA9.DBF");
+  MakeFile("B\xC3\xBC" "cher/plain.dbf");
+  MakeFile("B\xC3\xBC" "cher/\xE4\xB9\xA6.dbf");          // Chinese
+  MakeFile("B\xC3\xBC" "cher/\xF0\x9F\x93\x9A.dbf");      // an emoji
+  MakeFile("B\xC3\xBC" "cher/\xE9.dbf");                   // not UTF-8
+  const std::string folder = temp_.File("B\xDC" "CHER/");
+  EXPECT_EQ(Found(folder + "*.DBF", 0), (std::vector<std::string>{"caf\xE9.DBF", "plain.dbf", "\xE9t\xE9.dbf"}));
+  EXPECT_EQ(Found(folder + "*", 0), (std::vector<std::string>{"caf\xE9.DBF", "plain.dbf", "\xE9t\xE9.dbf"}));
+  EXPECT_EQ(Found(folder + "\xC9*", 0), (std::vector<std::string>{"\xE9t\xE9.dbf"}));
+  EXPECT_EQ(Found(folder + "?.DBF", 0), (std::vector<std::string>{}));
+  SearchRecord record;
+  ASSERT_EQ(FindFirstEntry(folder + "\xC9T\xC9.DBF", 0, record), 0);
+  EXPECT_EQ(record.Folder, temp_.File("B\xFC" "cher/"));
+  EXPECT_EQ(record.Name, "\xE9t\xE9.dbf");
+  EXPECT_EQ(record.Size, 3u);
+}
+
 TEST_F(FileSearchTest, NothingFoundAndMissingFolder) {
   SearchRecord record;
   EXPECT_EQ(FindFirstEntry(temp_.File("*.mdx"), 0, record), 2);

@@ -131,6 +131,15 @@ TEST_F(ShortPathTest, GivesEachComponentAsWrittenOnDisk) {
   EXPECT_EQ(support::ShortPath(temp_.File("DATA/BOOKS.DBF") + "   "), temp_.File("Data/Books.DBF"));
 }
 
+TEST_F(ShortPathTest, NamesWithAccentsAreGivenInEngineText) {
+  std::filesystem::create_directory(temp_.File("Data/B\xC3\xBC" "cher"));
+  testing_support::WriteAllBytes(temp_.File("Data/B\xC3\xBC" "cher/\xC3\x89t\xC3\xA9.dbf"), {'x'});
+  EXPECT_EQ(support::ShortPath(temp_.File("DATA/B\xDC" "CHER/\xC9T\xC9.DBF")),
+            temp_.File("Data/B\xFC" "cher/\xC9t\xE9.dbf"));
+  EXPECT_EQ(support::ShortPath(temp_.File("Data/B\xFC" "cher")), temp_.File("Data/B\xFC" "cher"));
+  EXPECT_EQ(support::ShortPath(temp_.File("Data/B\xC3\xBC" "cher")), "");  // UTF-8 is no engine text
+}
+
 TEST_F(ShortPathTest, IsEmptyWhenAnyComponentIsMissing) {
   EXPECT_EQ(support::ShortPath(temp_.File("Data/Music.dbf")), "");
   EXPECT_EQ(support::ShortPath(temp_.File("Nowhere/Books.DBF")), "");

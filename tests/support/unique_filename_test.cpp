@@ -135,6 +135,17 @@ TEST_F(UniqueFilenameTest, TwoProgramsAskingAtOnceGetDifferentFiles) {
   EXPECT_EQ(FilesInFolder(), 600u);
 }
 
+// The temporary folder is engine text; the file is made under its UTF-8 name.
+TEST_F(UniqueFilenameTest, WorksInAFolderWithAccents) {
+  support::AutoReportOff quiet;
+  std::filesystem::create_directory(temp_.File("T\xC3\xA9mp"));
+  platform::SetTemporaryFolderForTests(temp_.File("T\xE9mp"));
+  const std::string path = support::UniqueFilename();
+  ASSERT_EQ(path.size(), temp_.File("T\xE9mp/VXPnnnn.TMP").size()) << path;
+  EXPECT_EQ(path.substr(0, path.size() - 11), temp_.File("T\xE9mp/"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(temp_.File("T\xC3\xA9mp/") + path.substr(path.size() - 11)));
+}
+
 TEST_F(UniqueFilenameTest, AMissingFolderRecordsPathNotFound) {
   support::AutoReportOff quiet;
   platform::SetTemporaryFolderForTests(temp_.File("gone"));

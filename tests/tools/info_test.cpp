@@ -118,6 +118,20 @@ TEST_F(InfoTest, Utf8PathIsPassedThroughAndFoundWithoutRegardToCase) {
   EXPECT_EQ(result.out.substr(0, 22), "Version byte:     0x8B");
 }
 
+TEST_F(InfoTest, ErrorTextsShowAccentedPathsInUtf8) {
+  const ProgramResult result = Run({"info", temp_.File("b\xC3\xBC" "cher")});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("Failure to open " + EnginePath(temp_.Path()) + "/B\xC3\x9C" "CHER.DBF [USE/OpenDbf]"),
+            std::string::npos)
+      << result.err;
+}
+
+TEST_F(InfoTest, ArgumentWindows1252CannotHoldIsRefused) {
+  const std::string name = temp_.File("\xE4\xB9\xA6.dbf");  // a CJK character
+  ExpectFailure(Run({"info", name}), 1,
+                "tomekeep-db: \"" + name + "\" holds characters that Windows-1252 cannot store\n");
+}
+
 TEST_F(InfoTest, MissingTablePrintsTheEngineErrorAndExitsWithOne) {
   ExpectFailure(Run({"info", "nothing"}), 1,
                 "Error # 2 (File not found)\nFailure to open " + temp_.Path() + "/NOTHING.DBF [USE/OpenDbf]\n");
