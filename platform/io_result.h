@@ -15,6 +15,7 @@ enum IoResult : int {
   kIoInvalidHandle = 6,
   kIoNotEnoughMemory = 8,
   kIoInvalidAccessCode = 12,
+  kIoInvalidData = 13,
   kIoWriteProtected = 19,
   kIoSharingViolation = 32,
   kIoLockViolation = 33,

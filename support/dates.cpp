@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/clock.h"
+#include "platform/format_settings.h"
 #include "support/date_names.h"
 #include "support/settings.h"
 #include "support/text.h"
@@ -113,16 +114,18 @@ int DayOfWeekFromParts(int year, int month, int day) {
 }  // namespace
 
 void SetDateFormat(int date_type) {
-  EngineSettings& settings = Settings();
   if (date_type < 0 || date_type > 8) date_type = 0;
-  settings.DateType = static_cast<uint8_t>(date_type);
+  Settings().DateType = static_cast<uint8_t>(date_type);
+  // The platform's short date pattern and separator follow the date type, so
+  // that date values read and print in the form the engine uses.
+  platform::TFormatSettings& format = platform::FormatSettings();
   std::string year = YearPattern();
   switch (date_type) {
-    case 0: settings.ShortDatePattern = "MM/dd/" + year; settings.DateSeparator = '/'; break;
-    case 1: settings.ShortDatePattern = year + ".MM.dd"; settings.DateSeparator = '.'; break;
-    case 2: settings.ShortDatePattern = "dd/MM/" + year; settings.DateSeparator = '/'; break;
-    case 3: settings.ShortDatePattern = "dd-MM-" + year; settings.DateSeparator = '-'; break;
-    default: settings.ShortDatePattern = "dd.MM." + year; settings.DateSeparator = '.'; break;
+    case 0: format.ShortDateFormat = "MM/dd/" + year; format.DateSeparator = '/'; break;
+    case 1: format.ShortDateFormat = year + ".MM.dd"; format.DateSeparator = '.'; break;
+    case 2: format.ShortDateFormat = "dd/MM/" + year; format.DateSeparator = '/'; break;
+    case 3: format.ShortDateFormat = "dd-MM-" + year; format.DateSeparator = '-'; break;
+    default: format.ShortDateFormat = "dd.MM." + year; format.DateSeparator = '.'; break;
   }
 }
 

@@ -23,11 +23,6 @@ struct EngineSettings {
   bool CenturyOn = false;
   // First year of the hundred-year window that two-digit years fall into.
   uint16_t Epoch = 1900;
-  // The short date pattern ("MM/dd/yy", "dd.MM.yyyy", ...) and date separator
-  // that SetDateFormat keeps in step with the date type; the dataset layer
-  // formats and reads date values with them.
-  std::string ShortDatePattern = "MM/dd/yy";
-  char DateSeparator = '/';
 };
 
 // The one settings object of the process.

@@ -22,6 +22,8 @@ constexpr int kExitUsage = 2;
 
 // The commands, one per cmd_<name>.cpp.
 extern const Command kInfoCommand;
+extern const Command kCreateCommand;
+extern const Command kDumpCommand;
 
 // Prints "usage: tomekeep-db <name> <usage>" to stderr and returns kExitUsage.
 int UsageError(const Command& command);

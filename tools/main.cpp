@@ -12,6 +12,8 @@ namespace tools {
 // One line per command; each command lives in its own cmd_<name>.cpp.
 const std::vector<Command> kCommands = {
     kInfoCommand,
+    kCreateCommand,
+    kDumpCommand,
 };
 
 int UsageError(const Command& command) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/format_settings.h"
 #include "support/dates.h"
 #include "tests/support/settings_fixture.h"
 
@@ -43,8 +44,8 @@ TEST_F(DateFormsTest, SetDateFormatSetsTypePatternAndSeparator) {
     Settings().CenturyOn = c.century_on;
     support::SetDateFormat(c.requested);
     EXPECT_EQ(Settings().DateType, c.date_type) << c.requested;
-    EXPECT_EQ(Settings().ShortDatePattern, c.pattern) << c.requested;
-    EXPECT_EQ(Settings().DateSeparator, c.separator) << c.requested;
+    EXPECT_EQ(platform::FormatSettings().ShortDateFormat, c.pattern) << c.requested;
+    EXPECT_EQ(platform::FormatSettings().DateSeparator, c.separator) << c.requested;
   }
 }
 

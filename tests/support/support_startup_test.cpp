@@ -1,3 +1,4 @@
+#include "platform/format_settings.h"
 #include "support/support_startup.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,8 @@ TEST_F(SupportStartupTest, StartUpValuesFollowTheCountry) {
     EXPECT_EQ(Settings().DateType, c.country) << c.language;
     EXPECT_EQ(Settings().DecimalChar, c.decimal) << c.language;
     EXPECT_EQ(Settings().ThousandChar, c.thousand) << c.language;
-    EXPECT_EQ(Settings().ShortDatePattern, c.pattern) << c.language;
-    EXPECT_EQ(Settings().DateSeparator, c.separator) << c.language;
+    EXPECT_EQ(platform::FormatSettings().ShortDateFormat, c.pattern) << c.language;
+    EXPECT_EQ(platform::FormatSettings().DateSeparator, c.separator) << c.language;
     EXPECT_FALSE(Settings().CenturyOn);
     EXPECT_FALSE(Settings().AnsiTables);
     EXPECT_EQ(Settings().Epoch, 1956);
@@ -119,8 +120,8 @@ TEST_F(SupportStartupTest, LocaleAdoptionTakesSeparatorsAndDateOrder) {
     support::AdoptLocaleConventions(conventions);
     EXPECT_EQ(Settings().DateType, c.date_type) << c.pattern;
     EXPECT_EQ(Settings().CenturyOn, c.century_on) << c.pattern;
-    EXPECT_EQ(Settings().ShortDatePattern, c.short_pattern) << c.pattern;
-    EXPECT_EQ(Settings().DateSeparator, c.separator) << c.pattern;
+    EXPECT_EQ(platform::FormatSettings().ShortDateFormat, c.short_pattern) << c.pattern;
+    EXPECT_EQ(platform::FormatSettings().DateSeparator, c.separator) << c.pattern;
     EXPECT_EQ(Settings().DecimalChar, ',');
     EXPECT_EQ(Settings().ThousandChar, '\xA0');
   }

@@ -166,7 +166,8 @@ TEST_F(InfoTest, UsageErrorsExitWithTwo) {
   ExpectFailure(Run({"info"}), 2, info_usage);
   ExpectFailure(Run({"info", "a", "b"}), 2, info_usage);
   ExpectFailure(Run({"info", "  "}), 2, info_usage);
-  const std::string general = "usage: tomekeep-db COMMAND ARGUMENTS...\ncommands:\n  info TABLE\n";
+  const std::string general = "usage: tomekeep-db COMMAND ARGUMENTS...\ncommands:\n  info TABLE\n"
+                              "  create [--force] TABLE FIELD...\n  dump [--ansi] TABLE\n";
   ExpectFailure(Run({}), 2, general);
   ExpectFailure(Run({"nonsense"}), 2, general);
 }

@@ -1,0 +1,154 @@
+// CreateDbf: writing a new, empty table file from field definitions.
+#include "engine/create.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/dbf_header.h"
+#include "engine/header_commit.h"
+#include "engine/little_endian.h"
+#include "engine/memo_create.h"
+#include "platform/io_result.h"
+#include "support/errors.h"
+#include "support/path_names.h"
+#include "support/text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kDescriptorSize = 32;
+constexpr size_t kMaxFields = 255;
+constexpr size_t kMaxFieldNameLength = 10;
+constexpr size_t kTypeAt = 11;
+constexpr size_t kLengthAt = 16;
+constexpr size_t kDecimalsAt = 17;
+constexpr uint8_t kVersionWithoutMemo = 0x03;
+constexpr uint8_t kVersionWithMemo = 0x8B;
+constexpr uint8_t kDateLength = 8;
+constexpr uint8_t kLogicalLength = 1;
+constexpr uint8_t kMemoLength = 10;
+
+bool IsCreatableType(char type) { return type != '\0' && std::strchr("CDFLMNBGP", type) != nullptr; }
+
+bool IsNumericType(char type) { return type == 'N' || type == 'F'; }
+
+// Trimmed, cut to 10 characters, ASCII letters upper-cased; other characters
+// are kept as they are.
+std::string NormalisedName(const std::string& name) {
+  std::string result = support::TrimBlanks(name).substr(0, kMaxFieldNameLength);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+// The length a field of this type is written with; 0 for a C, F or N field
+// declared without one.
+uint8_t NormalisedLength(const FieldEntry& field) {
+  switch (field.type) {
+    case 'C':
+    case 'F':
+    case 'N':
+      return field.length;
+    case 'D':
+      return kDateLength;
+    case 'L':
+      return kLogicalLength;
+    default:
+      return kMemoLength;
+  }
+}
+
+void WriteDescriptor(uint8_t* descriptor, const FieldEntry& field) {
+  std::copy(field.name.begin(), field.name.end(), descriptor);
+  descriptor[kTypeAt] = static_cast<uint8_t>(field.type);
+  descriptor[kLengthAt] = field.length;
+  descriptor[kDecimalsAt] = field.decimals;
+}
+
+// Normalises the definitions in order and lays out their descriptors, the
+// terminator, the lengths and the version byte. False at the first definition
+// that cannot be written (the ones before it stay normalised).
+bool BuildHeader(std::span<FieldEntry> definitions, bool has_memo, std::vector<uint8_t>& header) {
+  if (definitions.empty() || definitions.size() > kMaxFields) return false;
+  header.assign(kPrologSize + kDescriptorSize * definitions.size() + 1, 0);
+  uint32_t record_length = 1;  // the deletion flag
+  for (size_t i = 0; i < definitions.size(); ++i) {
+    FieldEntry& field = definitions[i];
+    field.name = NormalisedName(field.name);
+    if (field.name.empty()) return false;
+    field.length = NormalisedLength(field);
+    if (field.length == 0) return false;
+    if (!IsNumericType(field.type)) field.decimals = 0;
+    field.offset = static_cast<uint16_t>(record_length);
+    WriteDescriptor(header.data() + kPrologSize + kDescriptorSize * i, field);
+    record_length += field.length;
+    if (!IsCreatableType(field.type)) return false;
+  }
+  header.back() = kDescriptorEnd;
+  header[0] = has_memo ? kVersionWithMemo : kVersionWithoutMemo;
+  PutU16(header.data() + 8, static_cast<uint32_t>(header.size()));
+  PutU16(header.data() + 10, record_length);
+  return true;
+}
+
+// Creates the file and writes the header; the I/O result. The file stays open
+// for the close that follows only on success.
+int WriteNewTable(WorkArea& table, const std::vector<uint8_t>& header) {
+  int result = table.file.Create(table.path, platform::kModeExclusive);
+  if (result == platform::kIoOk) result = table.file.WriteAt(0, header.data(), header.size());
+  if (result != platform::kIoOk) table.file.Close();
+  return result;
+}
+
+// Closes the new table as a table with appended records is closed: today's
+// date, the count 0 and the end-of-file marker reach the file.
+int CloseNewTable(WorkArea& table, const std::vector<uint8_t>& header) {
+  std::copy_n(header.begin(), kPrologSize, table.header.begin());
+  table.form = HeaderForm::kStandard;
+  table.header_length = static_cast<int16_t>(header.size());
+  table.record_length = ReadU16(header.data() + 10);
+  table.record_count = 0;
+  table.header_state = kRecordsAppended;
+  const int result = CommitHeader(table);
+  const int closed = table.file.Close();
+  table.header_state = kHeaderClosed;
+  return result != platform::kIoOk ? result : closed;
+}
+
+}  // namespace
+
+bool IsMemoType(char type) { return type == 'M' || type == 'B' || type == 'G' || type == 'P'; }
+
+std::string NewTablePath(const std::string& file_name) {
+  return support::TrimBlanks(support::DefaultExtension(file_name, "DBF"));
+}
+
+std::string NewMemoPath(const std::string& table_path) { return support::ForceExtension(table_path, "DBT"); }
+
+void CreateDbf(const std::string& file_name, std::span<FieldEntry> definitions) {
+  support::ClearErrorCode();
+  for (FieldEntry& field : definitions) field.type = support::UpperChar(field.type);
+  const bool has_memo = std::any_of(definitions.begin(), definitions.end(),
+                                    [](const FieldEntry& field) { return IsMemoType(field.type); });
+  std::vector<uint8_t> header;
+  if (!BuildHeader(definitions, has_memo, header)) {
+    support::SetError(211, "Invalid dBASE field definition [CreateDBF]");
+    return;
+  }
+  WorkArea table;  // scratch state, never entered in the work-area table
+  table.path = NewTablePath(file_name);
+  if (int result = WriteNewTable(table, header); result != platform::kIoOk) {
+    support::SetError(static_cast<uint16_t>(result), "Error writing " + file_name + ". [CreateDbf]");
+    return;
+  }
+  if (int result = CloseNewTable(table, header); result != platform::kIoOk) {
+    support::SetError(static_cast<uint16_t>(result), "File:  " + table.path + " [CloseDbf(" + table.path + ")]");
+    return;
+  }
+  if (has_memo) CreateEmptyMemoFile(NewMemoPath(table.path), kMemoDbase4, kDefaultMemoBlockSize, "CreateDbf()");
+}
+
+}  // namespace engine
