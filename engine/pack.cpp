@@ -1,5 +1,6 @@
 #include "engine/pack.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,42 +23,61 @@ namespace {
 constexpr uint16_t kAccessDenied = 5;
 constexpr uint16_t kUnexpectedEnd = 213;
 
-// Reads record i as stored, without any translation: records only move, so
-// their bytes must stay exactly as they are (a translation there and back
-// would change characters that the two code pages do not share).
-bool ReadStoredRecord(WorkArea& area, int32_t i) {
+// Records move a block at a time: read into one buffer, the kept ones
+// gathered in another and written back together. Both are allocated once.
+constexpr size_t kBlockSize = 64 * 1024;
+
+// Reads `count` records from record `first` as stored, without any
+// translation: records only move, so their bytes must stay exactly as they
+// are (a translation there and back would change characters that the two
+// code pages do not share).
+bool ReadStoredRecords(WorkArea& area, int32_t first, size_t count, std::string& block) {
+  const size_t wanted = count * area.record_length;
   size_t got = 0;
-  int result = area.file.ReadAt(RecordOffset(area, i), area.record.data(), area.record_length, &got);
-  if (result == platform::kIoOk && got < area.record_length) result = kUnexpectedEnd;
+  int result = area.file.ReadAt(RecordOffset(area, first), block.data(), wanted, &got);
+  if (result == platform::kIoOk && got < wanted) result = kUnexpectedEnd;
   if (result == platform::kIoOk) return true;
   support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [GetDbfRecord]");
   return false;
 }
 
-bool WriteStoredRecord(WorkArea& area, int32_t slot) {
-  const int result = area.file.WriteAt(RecordOffset(area, slot), area.record.data(), area.record_length);
+bool WriteStoredRecords(WorkArea& area, int32_t slot, const std::string& records) {
+  const int result = area.file.WriteAt(RecordOffset(area, slot), records.data(), records.size());
   if (result == platform::kIoOk) return true;
   support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [Replace/Append/PutDbfRecord]");
   return false;
 }
 
-// Moves the records that are not deleted together; the number kept, or -1
-// after a recorded failure. Records before the first hole are only read.
+// Moves the records that are not deleted together, keeping their order; the
+// number kept, or -1 after a recorded failure. Records before the first hole
+// are only read. Kept records are written to slots below the block being
+// read, so a write never reaches records not yet read.
 int32_t CompactRecords(WorkArea& area) {
-  area.record.resize(area.record_length);
+  const size_t length = area.record_length;
+  const size_t per_block = std::max<size_t>(1, kBlockSize / length);
+  std::string block(per_block * length, ' ');
+  std::string moved;
+  moved.reserve(block.size());
   int32_t kept = 0;
-  int32_t hole = 0;
-  for (int32_t i = 1; i <= area.record_count; ++i) {
-    if (!ReadStoredRecord(area, i)) return -1;
-    if (area.record[0] == '*') {
-      if (hole == 0) hole = i;
-      continue;
+  int32_t hole = 0;  // the first free slot, 0 while none has been found
+  for (int32_t first = 1; first <= area.record_count;) {
+    const size_t count = std::min<size_t>(per_block, static_cast<size_t>(area.record_count - first) + 1);
+    if (!ReadStoredRecords(area, first, count, block)) return -1;
+    for (size_t k = 0; k < count; ++k) {
+      const char* record = block.data() + k * length;
+      if (record[0] == '*') {
+        if (hole == 0) hole = first + static_cast<int32_t>(k);
+        continue;
+      }
+      ++kept;
+      if (hole != 0) moved.append(record, length);
     }
-    ++kept;
-    if (hole != 0) {
-      if (!WriteStoredRecord(area, hole)) return -1;
-      ++hole;
+    if (!moved.empty()) {
+      if (!WriteStoredRecords(area, hole, moved)) return -1;
+      hole += static_cast<int32_t>(moved.size() / length);
+      moved.clear();
     }
+    first += static_cast<int32_t>(count);
   }
   return kept;
 }

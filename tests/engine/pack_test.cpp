@@ -100,6 +100,28 @@ TEST_F(PackTest, DeletedRecordsGoAndTheRestMoveTogether) {
   EXPECT_FALSE(area.exclusive);  // shared again
 }
 
+TEST_F(PackTest, RecordsMoveAcrossManyBlocks) {
+  // 40,000 records of 7 bytes: several blocks of reading; every third record
+  // and a run in the middle are deleted.
+  DbfBuilder builder(0x03);
+  builder.Field("N", 'C', 6);
+  std::string expected;
+  for (int i = 1; i <= 40000; ++i) {
+    const std::string text = std::to_string(i);
+    const bool deleted = i % 3 == 0 || (i > 20000 && i < 26000);
+    builder.Record(text, deleted);
+    if (!deleted) expected += text + std::string(6 - text.size(), ' ') + "|";
+  }
+  header_length_ = builder.LaidOutHeaderLength();
+  record_length_ = builder.LaidOutRecordLength();
+  path_ = builder.WriteTo(temp_.File("table.dbf"));
+  Open();
+  EXPECT_TRUE(engine::Pack());
+  ExpectNoError();
+  EXPECT_EQ(StoredRecords(), expected);
+  EXPECT_EQ(engine::RecCount(), static_cast<int32_t>(expected.size() / 7));
+}
+
 TEST_F(PackTest, ATableOfDeletedRecordsOnlyEndsEmpty) {
   Build("ABC");
   engine::WorkArea& area = Open();
