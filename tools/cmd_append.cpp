@@ -92,14 +92,17 @@ std::string ReadRow(const engine::WorkArea& area, const std::vector<int>& column
   return {};
 }
 
-// Checks every data row against the table without writing anything.
-std::string CheckRows(const engine::WorkArea& area, const std::vector<int>& columns,
-                      const std::vector<CsvRow>& rows) {
-  for (size_t r = 1; r < rows.size(); ++r) {
-    std::string problem = ReadRow(area, columns, rows[r], false);
-    if (!problem.empty()) return problem;
+// Checks every data row after the header against the table without writing
+// anything; the first problem (a malformed row included), or empty. `rows`
+// counts the data rows.
+std::string CheckRows(const engine::WorkArea& area, const std::vector<int>& columns, CsvReader& reader,
+                      size_t& rows) {
+  CsvRow row;
+  for (rows = 0; reader.Next(row); ++rows) {
+    std::string problem = ReadRow(area, columns, row, false);
+    if (!problem.empty()) return problem + " (nothing was appended)";
   }
-  return {};
+  return reader.Error();
 }
 
 // Appends one checked row under the append lock.
@@ -120,13 +123,15 @@ bool AppendRow(engine::WorkArea& area, const std::vector<int>& columns, const Cs
 int RunAppend(const Arguments& args) {
   SplitArguments command;
   if (!SplitFlags(args, {"--ansi"}, command) || command.words.size() != 1) return UsageError(kAppendCommand);
-  const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  const CsvReadResult csv = ReadCsv(input);
-  if (!csv.error.empty()) return Fail(csv.error);
-  if (csv.rows.empty()) return Fail("no header row naming the fields");
-
   const std::optional<std::string> table = ArgumentToAnsi(command.words[0]);
   if (!table) return PrintArgumentError(command.words[0]);
+  const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  CsvReader checking(input);
+  CsvRow header;
+  if (!checking.Next(header)) {
+    return Fail(checking.Error().empty() ? "no header row naming the fields" : checking.Error());
+  }
+
   PinValueConventions(command.Has("--ansi"));
   support::AutoReportOff quiet;
   engine::Use(*table);
@@ -134,16 +139,21 @@ int RunAppend(const Arguments& args) {
   engine::WorkArea& area = *engine::CurrentWorkArea();
   std::vector<int> columns;
   std::string problem;
-  if (!MapColumns(csv.rows[0], columns, problem)) return Fail(problem);
-  problem = CheckRows(area, columns, csv.rows);
-  if (!problem.empty()) return Fail(problem + " (nothing was appended)");
+  size_t rows = 0;
+  if (!MapColumns(header, columns, problem)) return Fail(problem);
+  problem = CheckRows(area, columns, checking, rows);
+  if (!problem.empty()) return Fail(problem);
 
+  // The input is read a second time, now appending each row.
+  CsvReader appending(input);
+  CsvRow row;
+  appending.Next(header);
   size_t appended = 0;
-  for (size_t r = 1; r < csv.rows.size() && AppendRow(area, columns, csv.rows[r]); ++r) ++appended;
+  while (appending.Next(row) && AppendRow(area, columns, row)) ++appended;
   engine::CloseDbf();
   if (support::ErrorCode() != 0) return PrintEngineError();
   std::printf("%zu records appended\n", appended);
-  return appended + 1 == csv.rows.size() ? kExitOk : kExitFailure;
+  return appended == rows ? kExitOk : kExitFailure;
 }
 
 }  // namespace

@@ -14,14 +14,31 @@ struct CsvRow {
   std::vector<std::string> cells;
 };
 
-struct CsvReadResult {
-  std::vector<CsvRow> rows;
-  std::string error;  // empty when the whole text was read, else what is wrong and where
-};
+// Reads the rows of a CSV text one at a time. Blank lines are skipped; a
+// byte-order mark at the start is ignored. The first malformed spot (an
+// unterminated quoted field, a quote inside an unquoted field, text after a
+// closing quote) ends the reading with an error naming its line.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text);
 
-// Reads every row of a CSV text. Blank lines are skipped; a byte-order mark at
-// the start is ignored. The first malformed spot (an unterminated quoted field,
-// text after a closing quote) ends the reading with an error naming its line.
-CsvReadResult ReadCsv(std::string_view text);
+  // The next row; false at the end of the text or at a malformed row.
+  bool Next(CsvRow& row);
+  // Empty, or what is wrong and where ("line 3: unterminated quoted field").
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool AtLineEnd() const;
+  void SkipLineEnd();
+  std::string ReadRow(CsvRow& row);
+  std::string ReadPlain(std::string& cell);
+  std::string ReadQuoted(std::string& cell);
+  std::string Problem(const std::string& what) const;
+
+  std::string_view text_;
+  size_t at_ = 0;
+  int line_ = 1;
+  std::string error_;
+};
 
 }  // namespace tools
