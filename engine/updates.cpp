@@ -1,5 +1,6 @@
 #include "engine/updates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/hooks.h"
@@ -42,7 +43,7 @@ bool MayChangeCurrentRecord(const WorkArea& area) {
   return area.exclusive || (area.lock_state != kAppendLockHeld && IsRecordLocked(area, area.current_record));
 }
 
-// Writes the deletion flag of the current record when it is in range.
+// Sets the current record's deletion flag in both buffers and in the file.
 void WriteDeletedFlag(WorkArea& area, bool deleted) {
   area.field_buffer[0] = deleted ? 1 : 0;
   area.record[0] = deleted ? '*' : ' ';

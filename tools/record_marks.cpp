@@ -39,7 +39,10 @@ int Fail(const Command& command, const std::string& message) {
 // Marks one record under its lock; false after printing what went wrong.
 bool MarkRecord(const Command& command, int32_t r, void (*operation)()) {
   engine::GO(r);
-  if (support::ErrorCode() != 0) return PrintEngineError() == kExitOk;
+  if (support::ErrorCode() != 0) {
+    PrintEngineError();
+    return false;
+  }
   if (!WaitForLock(&engine::RLock)) {
     Fail(command, "another program held the lock of record " + std::to_string(r) + " for 10 seconds");
     return false;
