@@ -14,6 +14,11 @@ const std::vector<Command> kCommands = {
     kInfoCommand,
     kCreateCommand,
     kDumpCommand,
+    kAppendCommand,
+    kDeleteCommand,
+    kRecallCommand,
+    kPackCommand,
+    kLocateCommand,
 };
 
 int UsageError(const Command& command) {
