@@ -1,5 +1,7 @@
 #include "dataset/command_dataset.h"
 
+#include <cstring>
+
 #include "engine/navigation.h"
 #include "engine/pack.h"
 #include "engine/records.h"
@@ -30,6 +32,15 @@ std::string PaddedLeft(std::string text, int width) {
 std::string PaddedRight(std::string text, int width) {
   if (text.size() < static_cast<size_t>(width)) text.append(static_cast<size_t>(width) - text.size(), ' ');
   return text;
+}
+
+// A character field's text padded to its length, read straight into the
+// result (the title list reads one per record).
+std::string PaddedCharacters(const db::TField& field) {
+  std::string text(static_cast<size_t>(field.DataSize()), '\0');
+  if (!field.GetData(db::TRecordBuffer(reinterpret_cast<uint8_t*>(text.data()), text.size()))) text.clear();
+  text.resize(std::strlen(text.c_str()));
+  return PaddedRight(std::move(text), field.Size());
 }
 
 }  // namespace
@@ -76,6 +87,7 @@ std::string TVxCDataSet::GetFieldStr(const std::string& name) {
       return text;
     }
     case db::ftMemo: return field.AsString();
+    case db::ftString: return PaddedCharacters(field);
     default: return PaddedRight(field.AsString(), field.Size());
   }
 }
