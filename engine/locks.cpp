@@ -1,5 +1,8 @@
 #include "engine/locks.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/work_areas.h"
 #include "platform/io_result.h"
 #include "support/errors.h"
@@ -8,9 +11,52 @@ namespace engine {
 
 namespace {
 
+constexpr uint16_t kInvalidParameter = 220;
+constexpr int32_t kOldestLock = -1;
+constexpr int32_t kNewestLock = -2;
+constexpr int32_t kEveryLock = -3;
+
+bool SystemLocksUsed(const WorkArea& area) { return !area.exclusive; }
+
+// Leaves a code and its detail in the error state without reporting them; the
+// caller inspects ErrorCode.
+void NoteQuietError(uint16_t code, const std::string& detail) {
+  support::ErrorState& state = support::Errors();
+  state.ErrorCode = code;
+  state.ErrorDetail = detail;
+}
+
 // Remembers a refused unlock in ErrorCode for the caller to inspect.
 void NoteUnlockResult(int result) {
   if (result != platform::kIoOk) support::Errors().ErrorCode = static_cast<uint16_t>(result);
+}
+
+// Releases the region of record r (when the table is shared) and drops r from
+// the list; the lock state goes back to 0 with the last one.
+void ReleaseRecordLock(WorkArea& area, int32_t r) {
+  if (SystemLocksUsed(area)) NoteUnlockResult(area.file.UnlockRange(RecordLockOffset(area, r), area.record_length));
+  auto at = std::find(area.record_locks.begin(), area.record_locks.end(), r);
+  if (at != area.record_locks.end()) area.record_locks.erase(at);
+  if (area.record_locks.empty() && area.lock_state == kRecordLocksHeld) area.lock_state = kNoLocks;
+}
+
+// Releases every record lock, most recent first; ErrorCode keeps the last
+// refusal.
+void ReleaseEveryRecordLock(WorkArea& area) {
+  while (!area.record_locks.empty()) ReleaseRecordLock(area, area.record_locks.front());
+  if (area.lock_state == kRecordLocksHeld) area.lock_state = kNoLocks;
+}
+
+// The record that UnlockRec(n) names, or 0 (with the quiet 220) when there is
+// none; n is not -3.
+int32_t RecordToUnlock(const WorkArea& area, int32_t n) {
+  const std::vector<int32_t>& list = area.record_locks;
+  if (n > 0 && IsRecordLocked(area, n)) return n;
+  if (n == kOldestLock && !list.empty()) return list.back();
+  if (n == kNewestLock && !list.empty()) return list.front();
+  const std::string call = "[UnlockRec(" + std::to_string(n) + ")]";
+  NoteQuietError(kInvalidParameter, n == 0 || n < kEveryLock ? call : "Record not locked. " + call);
+  return 0;
 }
 
 }  // namespace
@@ -19,14 +65,61 @@ uint64_t RecordLockOffset(const WorkArea& area, int32_t r) {
   return kLockBase + static_cast<uint64_t>(area.header_length) + static_cast<uint64_t>(r - 1) * area.record_length;
 }
 
-void ReleaseLocks(WorkArea& area) {
-  const bool system_locks = !area.exclusive;
-  if (area.lock_state == kRecordLocksHeld && system_locks) {
-    for (int32_t r : area.record_locks) {
-      NoteUnlockResult(area.file.UnlockRange(RecordLockOffset(area, r), area.record_length));
-    }
+bool ALock() {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("ALock");
+  if (area == nullptr) return false;
+  if (area->lock_state == kAppendLockHeld) return true;
+  if (area->lock_state == kRecordLocksHeld) return false;
+  if (SystemLocksUsed(*area) && area->file.LockRange(kAppendLockByte, 1) != platform::kIoOk) return false;
+  area->lock_state = kAppendLockHeld;
+  return true;
+}
+
+bool RLock() {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("RLock");
+  if (area == nullptr) return false;
+  const int32_t r = area->current_record;
+  if (area->lock_state == kRecordLocksHeld && IsRecordLocked(*area, r)) return true;
+  if (area->lock_state == kAppendLockHeld) return false;
+  // Record 0 (an empty table just opened) has no region of its own: its
+  // computed region would cover the semaphore byte and the append lock.
+  if (r < 1) return false;
+  if (SystemLocksUsed(*area) &&
+      area->file.LockRange(RecordLockOffset(*area, r), area->record_length) != platform::kIoOk) {
+    return false;
   }
-  if (area.lock_state == kAppendLockHeld && system_locks) {
+  area->record_locks.insert(area->record_locks.begin(), r);
+  area->lock_state = kRecordLocksHeld;
+  return true;
+}
+
+bool IsRecordLocked(const WorkArea& area, int32_t r) {
+  return std::find(area.record_locks.begin(), area.record_locks.end(), r) != area.record_locks.end();
+}
+
+bool IsLocked(int32_t r) {
+  support::ClearErrorCode();
+  const WorkArea* area = RequireTable("IsLocked");
+  return area != nullptr && IsRecordLocked(*area, r);
+}
+
+bool UnlockRec(int32_t n) {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("UnlockRec");
+  if (area == nullptr) return true;
+  if (n == kEveryLock) {
+    ReleaseEveryRecordLock(*area);
+  } else if (int32_t r = RecordToUnlock(*area, n); r != 0) {
+    ReleaseRecordLock(*area, r);
+  }
+  return support::ErrorCode() == 0;
+}
+
+void ReleaseLocks(WorkArea& area) {
+  if (area.lock_state == kRecordLocksHeld) ReleaseEveryRecordLock(area);
+  if (area.lock_state == kAppendLockHeld && SystemLocksUsed(area)) {
     NoteUnlockResult(area.file.UnlockRange(kAppendLockByte, 1));
   }
   area.record_locks.clear();
@@ -36,6 +129,20 @@ void ReleaseLocks(WorkArea& area) {
 void Unlock() {
   support::ClearErrorCode();
   if (WorkArea* area = RequireTable("Unlock")) ReleaseLocks(*area);
+}
+
+bool LockSemaphoreByte() {
+  WorkArea* area = CurrentWorkArea();
+  return area != nullptr && area->file.LockRange(kSemaphoreByte, 1) == platform::kIoOk;
+}
+
+void UnlockSemaphoreByte() {
+  WorkArea* area = CurrentWorkArea();
+  if (area == nullptr) return;
+  const int result = area->file.UnlockRange(kSemaphoreByte, 1);
+  if (result == platform::kIoOk) return;
+  support::SetError(static_cast<uint16_t>(result), "Error attempting to UNLOCK file " + area->path + " in Workarea " +
+                                                      std::to_string(CurrentArea()));
 }
 
 }  // namespace engine

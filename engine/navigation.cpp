@@ -1,17 +1,241 @@
+// GoTop, GoBottom and Skip: the walks over visible records.
 #include "engine/navigation.h"
 
+#include <string>
+
+#include "engine/navigation_steps.h"
+#include "engine/record_count.h"
 #include "engine/record_io.h"
+#include "engine/records.h"
 #include "engine/work_areas.h"
 #include "support/errors.h"
 
 namespace engine {
 
-// Record-number order only: reads record 1 into the record buffer.
+namespace {
+
+constexpr uint16_t kRecordOutOfRange = 212;
+constexpr char kDeletedMark = '*';
+
+bool NoErrorPending() { return support::ErrorCode() == 0; }
+
+void RecordSkipError(const WorkArea& area, const char* state) {
+  support::SetError(kRecordOutOfRange, "Database \"" + area.path + "\" is " + state + ". [SKIP]");
+}
+
+// One step of Skip's walk from record r; at_end says whether the walk has run
+// out of records (the record read then is the last one, or record 1).
+int32_t StepForward(WorkArea& area, const IndexOrder& order, int32_t r, bool& at_end) {
+  if (order.indexed) {
+    const int32_t next = order.Next(r);
+    at_end = next == r;
+    r = next;
+  } else {
+    RefreshCountAtTheEnd(area);
+    r = area.current_record + 1;
+  }
+  if (r > area.record_count) {
+    at_end = true;
+    r = area.record_count;
+  }
+  return r;
+}
+
+int32_t StepBackward(const WorkArea& area, const IndexOrder& order, int32_t r, bool& at_end) {
+  if (order.indexed) {
+    const int32_t prior = order.Prior(r);
+    at_end = prior == r;
+    return prior;
+  }
+  if (area.current_record <= 1) {
+    at_end = true;  // record 1 is read again
+    return 1;
+  }
+  return area.current_record - 1;
+}
+
+// Where Skip ends when the walk ran out of records: the end of file going
+// forward, the first visible record with BOF set going backward.
+void FinishAtEnd(WorkArea& area, const IndexOrder& order, bool forward) {
+  if (forward) {
+    area.current_record = area.record_count + 1;
+    area.eof = true;
+    ClearRecordBuffers(area);
+    if (order.indexed) order.Synchronise();
+    return;
+  }
+  GoTopOn(area);
+  area.bof = true;
+  if (order.indexed) order.SetBof();
+  if (area.eof) ClearRecordBuffers(area);
+}
+
+}  // namespace
+
+bool RecordVisible(const WorkArea& area) {
+  return !(area.hide_deleted && !area.record.empty() && area.record[0] == kDeletedMark);
+}
+
+bool ReadRecord(WorkArea& area, int32_t r) {
+  GetDbfRecord(area, r);
+  if (!NoErrorPending()) return false;
+  FieldsFromRecord(area);
+  return true;
+}
+
+void RefreshCountAtTheEnd(WorkArea& area) {
+  if (area.current_record >= area.record_count) RefreshRecordCount(area);
+}
+
+void SetEofState(WorkArea& area) {
+  ClearRecordBuffers(area);
+  area.current_record = area.record_count + 1;
+  area.bof = true;
+  area.eof = true;
+}
+
+void GoTopOn(WorkArea& area) {
+  if (area.record_count <= 0) return;
+  const IndexOrder order = IndexOrder::ForCurrentTable();
+  int32_t r = 1;
+  if (order.indexed) {
+    order.ReadBracket(true);
+    r = order.First(area);
+    if (r == area.record_count + 1) {
+      SetEofState(area);
+      order.ReadBracket(false);
+      return;
+    }
+  }
+  if (!ReadRecord(area, r)) {
+    if (order.indexed) order.ReadBracket(false);
+    return;
+  }
+  while (!RecordVisible(area) && !area.eof && NoErrorPending()) {
+    int32_t next = r + 1;
+    if (order.indexed) {
+      next = order.Next(r);
+      // An index that stays on the same key has no further one.
+      if (order.AtEof(area) || next == r) next = area.record_count + 1;
+    }
+    r = next;
+    if (r > area.record_count) {
+      SetEofState(area);
+      if (order.indexed) order.Synchronise();
+    } else {
+      ReadRecord(area, r);
+    }
+  }
+  if (order.indexed) {
+    order.RefreshCurrentKey();
+    order.ReadBracket(false);
+  }
+}
+
+void GoBottomOn(WorkArea& area) {
+  RefreshRecordCount(area);
+  if (area.record_count <= 0) return;
+  const IndexOrder order = IndexOrder::ForCurrentTable();
+  int32_t r = area.record_count;
+  if (order.indexed) {
+    order.ReadBracket(true);
+    r = order.Last(area);
+    if (r == area.record_count + 1) {
+      SetEofState(area);
+      order.ReadBracket(false);
+      return;
+    }
+  }
+  if (!ReadRecord(area, r)) {
+    if (order.indexed) order.ReadBracket(false);
+    return;
+  }
+  while (!RecordVisible(area) && NoErrorPending()) {
+    bool ended = false;
+    if (order.indexed) {
+      const int32_t prior = order.Prior(r);
+      ended = order.AtBof(area) || prior == r;
+      r = prior;
+    } else {
+      r = r - 1;
+      ended = area.bof;
+    }
+    if (r < 1 || ended) {
+      SetEofState(area);
+      if (order.indexed) {
+        order.Synchronise();
+        order.SetBof();
+        order.SetEof();
+      }
+      break;
+    }
+    if (!ReadRecord(area, r)) break;
+    if (order.indexed ? order.AtBof(area) : area.bof) break;
+  }
+  if (order.indexed) {
+    order.RefreshCurrentKey();
+    order.ReadBracket(false);
+  }
+}
+
+void SkipOn(WorkArea& area, int32_t n) {
+  if (n == 0) {
+    if (area.record_count < 1 || area.eof) {
+      ClearRecordBuffers(area);
+    } else {
+      ReadRecord(area, area.current_record);
+    }
+    return;
+  }
+  if (area.eof && n > 0) {
+    RecordSkipError(area, "past EOF");
+    return;
+  }
+  if (area.record_count == 0) {
+    area.bof = true;
+    area.eof = true;
+    RecordSkipError(area, "empty");
+    return;
+  }
+  const IndexOrder order = IndexOrder::ForCurrentTable();
+  if (n < 0 && order.AtBof(area)) return;
+
+  const bool forward = n > 0;
+  area.bof = false;
+  area.eof = false;
+  int32_t r = area.current_record;
+  if (order.indexed) order.ReadBracket(true);
+  int32_t passed = 0;
+  bool at_end = false;
+  do {
+    r = forward ? StepForward(area, order, r, at_end) : StepBackward(area, order, r, at_end);
+    if (!ReadRecord(area, r)) {
+      if (order.indexed) order.ReadBracket(false);
+      return;
+    }
+    if (RecordVisible(area)) passed += forward ? 1 : -1;
+  } while (passed != n && !at_end);
+
+  if (at_end) FinishAtEnd(area, order, forward);
+  if (order.indexed) {
+    order.ReadBracket(false);
+    order.RefreshCurrentKey();
+  }
+}
+
 void GoTop() {
   support::ClearErrorCode();
-  WorkArea* area = RequireTable("GoTop");
-  if (area == nullptr || area->record_count < 1) return;
-  GetDbfRecord(*area, 1);
+  if (WorkArea* area = RequireTable("GoTop")) GoTopOn(*area);
+}
+
+void GoBottom() {
+  support::ClearErrorCode();
+  if (WorkArea* area = RequireTable("GoBottom")) GoBottomOn(*area);
+}
+
+void Skip(int32_t n) {
+  support::ClearErrorCode();
+  if (WorkArea* area = RequireTable("SKIP()")) SkipOn(*area, n);
 }
 
 }  // namespace engine

@@ -4,13 +4,35 @@
 
 #include "platform/io_result.h"
 #include "support/errors.h"
+#include "support/oem.h"
 
 namespace engine {
 
 namespace {
+
 constexpr uint16_t kRecordOutOfRange = 212;
 constexpr uint16_t kUnexpectedEnd = 213;
 constexpr size_t kRecordNumberWidth = 6;
+
+std::string RecordNumberText(int32_t r) { return std::to_string(r).substr(0, kRecordNumberWidth); }
+
+void RecordOutOfRange(const WorkArea& area, int32_t r, const char* routine) {
+  support::SetError(kRecordOutOfRange,
+                    "Invalid record number = " + RecordNumberText(r) + " (" + area.path + ")  [" + routine + "]");
+}
+
+// The record's text: everything after the deletion flag.
+char* RecordText(WorkArea& area) { return area.record.data() + 1; }
+size_t RecordTextLength(const WorkArea& area) { return area.record.size() < 2 ? 0 : area.record.size() - 1; }
+
+void NoteRecordWritten(WorkArea& area, bool appended) {
+  if (appended) {
+    area.header_state = kRecordsAppended;
+  } else if (area.header_state != kRecordsAppended) {
+    area.header_state = kHeaderChanged;
+  }
+}
+
 }  // namespace
 
 uint64_t RecordOffset(const WorkArea& area, int32_t r) {
@@ -18,15 +40,22 @@ uint64_t RecordOffset(const WorkArea& area, int32_t r) {
 }
 
 void TranslateAfterRead(WorkArea& area) {
-  if (area.record.size() < 2) return;
-  if (area.read_translation) area.read_translation(area.record.data() + 1, area.record.size() - 1);
+  const size_t length = RecordTextLength(area);
+  if (length == 0) return;
+  if (area.read_translation) area.read_translation(RecordText(area), length);
+  if (area.oem) support::OemToAnsiBuffer(RecordText(area), length);
+}
+
+void TranslateBeforeWrite(WorkArea& area) {
+  const size_t length = RecordTextLength(area);
+  if (length == 0) return;
+  if (area.oem) support::AnsiToOemBuffer(RecordText(area), length);
+  if (area.write_translation) area.write_translation(RecordText(area), length);
 }
 
 void GetDbfRecord(WorkArea& area, int32_t r) {
   if (r > area.record_count || r <= 0) {
-    support::SetError(kRecordOutOfRange, "Invalid record number = " +
-                                             std::to_string(r).substr(0, kRecordNumberWidth) + " (" +
-                                             area.path + ")  [GetDbfRecord]");
+    RecordOutOfRange(area, r, "GetDbfRecord");
     return;
   }
   area.eof = false;
@@ -41,6 +70,48 @@ void GetDbfRecord(WorkArea& area, int32_t r) {
   }
   area.current_record = r;
   TranslateAfterRead(area);
+}
+
+void PutDbfRecord(WorkArea& area, int32_t r) {
+  // Record numbers below 1 would land in the header.
+  if (r <= 0) {
+    RecordOutOfRange(area, r, "Replace/Append/PutDbfRecord");
+    return;
+  }
+  const int32_t count_before = area.record_count;
+  const int32_t current_before = area.current_record;
+  const bool append = r > area.record_count;
+  if (append) {
+    r = area.record_count + 1;
+    area.record_count = r;
+    area.current_record = r;
+  }
+  area.record.resize(area.record_length, ' ');
+  TranslateBeforeWrite(area);
+  const int result = area.file.WriteAt(RecordOffset(area, r), area.record.data(), area.record_length);
+  TranslateAfterRead(area);
+  NoteRecordWritten(area, append);
+  if (result != platform::kIoOk) {
+    // A record that did not reach the file is not counted.
+    if (append) {
+      area.record_count = count_before;
+      area.current_record = current_before;
+    }
+    support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [Replace/Append/PutDbfRecord]");
+  }
+}
+
+void WriteDeletionFlag(WorkArea& area, int32_t r) {
+  if (r > area.record_count || r <= 0) {
+    RecordOutOfRange(area, r, "DeleteRec/RecallRec");
+    return;
+  }
+  area.record.resize(area.record_length, ' ');
+  const int result = area.file.WriteAt(RecordOffset(area, r), area.record.data(), 1);
+  NoteRecordWritten(area, false);
+  if (result != platform::kIoOk) {
+    support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [DeleteRec/RecallRec]");
+  }
 }
 
 }  // namespace engine

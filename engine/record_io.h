@@ -1,4 +1,9 @@
-// Raw record transfer between the table file and the record buffer.
+// Raw record transfer between the table file and the record buffer: one
+// positioned read or write of the whole record each, no read-ahead and no
+// write-behind. On the way the record's bytes after the deletion flag are
+// translated: after reading, the table's read routine and then (for an OEM
+// table) OEM -> ANSI; before writing, ANSI -> OEM and then the write routine.
+// The record buffer therefore always holds ANSI text.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +15,25 @@ namespace engine {
 // File offset of record r (counted from 1).
 uint64_t RecordOffset(const WorkArea& area, int32_t r);
 
-// Reads record r into the record buffer and makes it the current record; the
-// record's bytes after the deletion flag then pass the read translation.
-// Records 212 for a number outside 1..record count, 213 for a short read.
+// Reads record r into the record buffer and makes it the current record (EOF
+// and BOF cleared). Records 212 for a number outside 1..record count, 213 for
+// a short read, the I/O result for a failed read; a failure leaves the
+// current record number as it was.
 void GetDbfRecord(WorkArea& area, int32_t r);
 
-// Applies the read translation to the record buffer.
+// Writes the record buffer as record r. A number above the record count
+// appends: the record becomes record count + 1, the count grows and it is the
+// current record. Header state: 3 after an append, otherwise 2 unless it is 3.
+// A failed write records its I/O result; a failed append takes the count and
+// the current record number back.
+void PutDbfRecord(WorkArea& area, int32_t r);
+
+// Writes only the deletion flag (byte 0 of the record buffer) of record r
+// (1..record count), untranslated. Header state as PutDbfRecord.
+void WriteDeletionFlag(WorkArea& area, int32_t r);
+
+// The two translations of the record buffer, in place.
 void TranslateAfterRead(WorkArea& area);
+void TranslateBeforeWrite(WorkArea& area);
 
 }  // namespace engine

@@ -1,11 +1,25 @@
 #include "engine/records.h"
 
-#include <cstring>
-
+#include "engine/fields_convert.h"
 #include "engine/work_areas.h"
 #include "support/errors.h"
 
 namespace engine {
+
+namespace {
+
+constexpr char kDeletedMark = '*';
+constexpr char kLiveMark = ' ';
+
+// Whether the buffers of a work area can hold every field: the record buffer
+// has the record length (which the header check keeps at least as long as the
+// fields) and the field buffer has the size of the field table.
+bool BuffersFit(const WorkArea& area) {
+  return area.field_buffer != nullptr && area.field_buffer_size >= FieldBufferSize(area.fields) &&
+         area.record.size() >= area.record_length && area.record_length > 0;
+}
+
+}  // namespace
 
 uint16_t FieldPlaceSize(const FieldEntry& field) {
   switch (field.type) {
@@ -29,23 +43,43 @@ uint16_t FieldBufferSize(const std::vector<FieldEntry>& fields) {
   return static_cast<uint16_t>(size);
 }
 
-void ClearRecordBuffers(WorkArea& area) {
-  area.record.assign(area.record_length, ' ');
-  if (area.field_buffer == nullptr) return;
-  // The blank record in machine form: texts at full length and blank, numbers,
-  // flags and memo blocks 0. A blank date keeps an empty text here; its
-  // display template comes with the date conversions.
-  std::memset(area.field_buffer, 0, area.field_buffer_size);
-  size_t place = 1;
+size_t FieldPlaceOffset(const std::vector<FieldEntry>& fields, size_t index) {
+  size_t offset = 1;
+  for (size_t i = 0; i < index && i < fields.size(); ++i) offset += FieldPlaceSize(fields[i]);
+  return offset;
+}
+
+void FieldsFromRecord(WorkArea& area) {
+  if (!BuffersFit(area)) return;
+  area.field_buffer[0] = area.record[0] == kDeletedMark ? 1 : 0;
+  uint8_t* place = area.field_buffer + 1;
   for (const FieldEntry& field : area.fields) {
-    const size_t size = FieldPlaceSize(field);
-    if (place + size > area.field_buffer_size) break;
-    if (field.type == 'C') {
-      area.field_buffer[place] = field.length;
-      std::memset(area.field_buffer + place + 1, ' ', field.length);
-    }
-    place += size;
+    UnpackField(field, area.record.data() + field.offset, place);
+    place += FieldPlaceSize(field);
   }
+}
+
+void FieldsToRecord(WorkArea& area) {
+  if (!BuffersFit(area)) return;
+  area.record[0] = area.field_buffer[0] != 0 ? kDeletedMark : kLiveMark;
+  const uint8_t* place = area.field_buffer + 1;
+  for (const FieldEntry& field : area.fields) {
+    PackField(field, place, area.record.data() + field.offset);
+    place += FieldPlaceSize(field);
+  }
+}
+
+void FieldsFromRecord() {
+  if (WorkArea* area = CurrentWorkArea()) FieldsFromRecord(*area);
+}
+
+void FieldsToRecord() {
+  if (WorkArea* area = CurrentWorkArea()) FieldsToRecord(*area);
+}
+
+void ClearRecordBuffers(WorkArea& area) {
+  area.record.assign(area.record_length, kLiveMark);
+  FieldsFromRecord(area);
 }
 
 void ClearRecord() {

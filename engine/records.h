@@ -1,8 +1,16 @@
 // The field buffer: the typed copy of the current record that callers read and
-// fill. Byte 0 is the deleted flag; the fields follow in order, each in its
-// machine form (length-prefixed text, number, flag).
+// fill. Byte 0 is the deleted flag; the fields follow in order without gaps,
+// each in its machine form:
+//   C      length byte + room for field length characters   (length + 1)
+//   D      length byte + room for field length + 2 characters (11), holding
+//          the date in the display form of the current date type
+//   N, F   8-byte double with decimals, signed 32-bit integer without
+//   L      1 byte: 1 true, 0 false
+//   M      signed 32-bit memo block number
+// Numbers are in the machine's byte order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +26,20 @@ uint16_t FieldPlaceSize(const FieldEntry& field);
 // most 256 bytes each, so the size always fits.
 uint16_t FieldBufferSize(const std::vector<FieldEntry>& fields);
 
-// Blanks the record buffer and puts the blank record into the field buffer.
+// Offset of field `index` (0-based in the field table) in the field buffer:
+// 1 plus the places of the fields before it.
+size_t FieldPlaceOffset(const std::vector<FieldEntry>& fields, size_t index);
+
+// Record buffer -> field buffer ("unpacking"), on the current table or on a
+// given work area. The current-table form does nothing when no table is open.
+void FieldsFromRecord();
+void FieldsFromRecord(WorkArea& area);
+
+// Field buffer -> record buffer, on the current table or on a given work area.
+void FieldsToRecord();
+void FieldsToRecord(WorkArea& area);
+
+// Blanks the record buffer and unpacks the blank record into the field buffer.
 void ClearRecord();
 
 // ClearRecord on a given work area, without the in-use guard.

@@ -1,6 +1,8 @@
 #include "engine/startup.h"
 
 #include "engine/hooks.h"
+#include "engine/locate.h"
+#include "engine/pack.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
 #include "engine/work_areas.h"
@@ -20,6 +22,8 @@ void EngineStartup() {
   ResetWorkAreas();
   ResetHooks();
   ResetOpenSettings();
+  ResetSearchState();
+  ResetReopenState();
   engine_started = true;
   support::SetFatalShutdownHook(&EngineShutdown);
 }

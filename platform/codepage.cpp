@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform {
@@ -101,26 +103,60 @@ constexpr CodePagePair kWindows1252And850 = {
 
 CodePagePair active = kWindows1252And850;
 
+// Whether a map leaves every ASCII byte as it is; then runs of ASCII text,
+// most of a record, are passed over eight bytes at a time.
+bool KeepsAscii(const std::array<unsigned char, 256>& map) {
+  for (unsigned c = 0; c < 0x80; ++c) {
+    if (map[c] != c) return false;
+  }
+  return true;
+}
+
+bool ansi_to_oem_keeps_ascii = KeepsAscii(kWindows1252And850.ansi_to_oem);
+bool oem_to_ansi_keeps_ascii = KeepsAscii(kWindows1252And850.oem_to_ansi);
+
+void TranslateBytes(char* bytes, std::size_t length, const std::array<unsigned char, 256>& map, bool keepsAscii) {
+  std::size_t i = 0;
+  while (i < length) {
+    if (keepsAscii) {
+      uint64_t word;
+      while (i + sizeof word <= length) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & 0x8080808080808080u) != 0) break;
+        i += sizeof word;
+      }
+      while (i < length && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+      if (i == length) break;
+    }
+    bytes[i] = static_cast<char>(map[static_cast<unsigned char>(bytes[i])]);
+    ++i;
+  }
+}
+
 }  // namespace
 
 const CodePagePair& Windows1252And850() { return kWindows1252And850; }
 
 const CodePagePair& ActiveCodePages() { return active; }
 
-void InstallCodePages(const CodePagePair& pair) { active = pair; }
+void InstallCodePages(const CodePagePair& pair) {
+  active = pair;
+  ansi_to_oem_keeps_ascii = KeepsAscii(active.ansi_to_oem);
+  oem_to_ansi_keeps_ascii = KeepsAscii(active.oem_to_ansi);
+}
 
-void RestoreDefaultCodePages() { active = kWindows1252And850; }
+void RestoreDefaultCodePages() { InstallCodePages(kWindows1252And850); }
 
 unsigned char AnsiToOemChar(unsigned char c) { return active.ansi_to_oem[c]; }
 
 unsigned char OemToAnsiChar(unsigned char c) { return active.oem_to_ansi[c]; }
 
 void AnsiToOemBytes(char* bytes, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(AnsiToOemChar(static_cast<unsigned char>(bytes[i])));
+  TranslateBytes(bytes, length, active.ansi_to_oem, ansi_to_oem_keeps_ascii);
 }
 
 void OemToAnsiBytes(char* bytes, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(OemToAnsiChar(static_cast<unsigned char>(bytes[i])));
+  TranslateBytes(bytes, length, active.oem_to_ansi, oem_to_ansi_keeps_ascii);
 }
 
 char32_t AnsiToUnicode(unsigned char c) { return Ansi(c); }

@@ -23,6 +23,12 @@ constexpr int kExitUsage = 2;
 // The commands, one per cmd_<name>.cpp.
 extern const Command kInfoCommand;
 extern const Command kCreateCommand;
+extern const Command kDumpCommand;
+extern const Command kAppendCommand;
+extern const Command kDeleteCommand;
+extern const Command kRecallCommand;
+extern const Command kPackCommand;
+extern const Command kLocateCommand;
 
 // Prints "usage: tomekeep-db <name> <usage>" to stderr and returns kExitUsage.
 int UsageError(const Command& command);

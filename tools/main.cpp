@@ -13,6 +13,12 @@ namespace tools {
 const std::vector<Command> kCommands = {
     kInfoCommand,
     kCreateCommand,
+    kDumpCommand,
+    kAppendCommand,
+    kDeleteCommand,
+    kRecallCommand,
+    kPackCommand,
+    kLocateCommand,
 };
 
 int UsageError(const Command& command) {

@@ -21,11 +21,16 @@ std::string ReadBack(FILE* file) {
 
 }  // namespace
 
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& working_folder) {
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& working_folder,
+                         const std::string& input) {
   ProgramResult result;
+  FILE* in = std::tmpfile();
   FILE* out = std::tmpfile();
   FILE* err = std::tmpfile();
-  if (out == nullptr || err == nullptr || argv.empty()) return result;
+  if (in == nullptr || out == nullptr || err == nullptr || argv.empty()) return result;
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::fflush(in);
+  std::rewind(in);
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -33,6 +38,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
   pid_t pid = fork();
   if (pid == 0) {
     if (!working_folder.empty() && chdir(working_folder.c_str()) != 0) _exit(126);
+    dup2(fileno(in), STDIN_FILENO);
     dup2(fileno(out), STDOUT_FILENO);
     dup2(fileno(err), STDERR_FILENO);
     execvp(args[0], args.data());
@@ -40,6 +46,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
   }
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  std::fclose(in);
   result.out = ReadBack(out);
   result.err = ReadBack(err);
   return result;

@@ -13,7 +13,8 @@ struct ProgramResult {
 };
 
 // argv[0] is a path, or a name looked up in PATH. The program runs in
-// `working_folder` when one is given.
-ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& working_folder = "");
+// `working_folder` when one is given and reads `input` on its standard input.
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& working_folder = "",
+                         const std::string& input = "");
 
 }  // namespace testing_support

@@ -183,8 +183,10 @@ TEST_F(UseTest, CallersFieldBufferOfTheRightSizeIsUsed) {
   ExpectNoError();
   EXPECT_EQ(Area().field_buffer, buffer.data());
   EXPECT_FALSE(Area().field_buffer_owned);
+  // Record 1 was unpacked into it: live, "dune" at the full field length.
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 12), std::string("\0\x0A" "dune      ", 12));
   engine::CloseDbf();
-  EXPECT_EQ(buffer[0], 0xEE);  // the caller keeps its buffer
+  EXPECT_EQ(buffer[1], 10);  // the caller keeps its buffer and what it holds
 }
 
 TEST_F(UseTest, FieldBufferOfAnotherSizeGivesError266WithBothSizes) {

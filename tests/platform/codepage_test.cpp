@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace {
 
@@ -83,6 +84,31 @@ TEST(CodePageTest, InstalledPairIsUsedUntilTheDefaultIsRestored) {
   platform::RestoreDefaultCodePages();
   EXPECT_EQ(platform::AnsiToOemChar(0xE9), 0x82);
   EXPECT_EQ(platform::OemToAnsiChar(0x82), 0xE9);
+}
+
+// Buffers translate byte for byte as the single characters do, whatever mix
+// and length of ASCII runs they hold, and under a pair that moves ASCII too.
+TEST(CodePageTest, BuffersTranslateLikeTheirCharacters) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += static_cast<char>(i % 7 == 0 ? 0x80 + (i * 37) % 128 : 'a' + i % 26);
+  for (size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{64}, text.size()}) {
+    std::string oem = text.substr(0, length);
+    std::string ansi = oem;
+    platform::AnsiToOemBytes(oem.data(), oem.size());
+    platform::OemToAnsiBytes(ansi.data(), ansi.size());
+    for (size_t i = 0; i < length; ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      ASSERT_EQ(static_cast<unsigned char>(oem[i]), platform::AnsiToOemChar(c)) << length << " " << i;
+      ASSERT_EQ(static_cast<unsigned char>(ansi[i]), platform::OemToAnsiChar(c)) << length << " " << i;
+    }
+  }
+  platform::CodePagePair shifted;
+  for (int c = 0; c < 256; ++c) shifted.ansi_to_oem[c] = shifted.oem_to_ansi[c] = static_cast<unsigned char>(c ^ 1);
+  platform::InstallCodePages(shifted);
+  char ascii[] = "abcdefghij";
+  platform::AnsiToOemBytes(ascii, 10);
+  EXPECT_STREQ(ascii, "`cbedgfihk");
+  platform::RestoreDefaultCodePages();
 }
 
 TEST(CodePageTest, Windows1252AndUnicode) {

@@ -1,0 +1,101 @@
+// The table component: opening its table (created from DbfFields when the
+// file is missing) and the published exclusive mode.
+#include "dataset/file_dataset.h"
+
+#include "dataset/message_channel.h"
+#include "engine/settings.h"
+#include "engine/tables.h"
+#include "platform/ansi_case.h"
+#include "platform/db/errors.h"
+#include "platform/files.h"
+#include "support/errors.h"
+#include "support/text.h"
+
+namespace dataset {
+
+namespace {
+
+constexpr uint16_t kInvalidParameter = 220;
+
+// Use reads these words anywhere in its command as options; a file name that
+// holds one would open another file than the one named.
+bool NameReadsAsOptions(const std::string& fileName) {
+  std::string padded = " " + platform::AnsiUpper(fileName) + " ";
+  for (const char* word : {" EXCLUSIVE ", " ALIAS ", "LINKED LIST", "VIRTUAL FILE"}) {
+    if (padded.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Puts the engine's open settings back on every path.
+class OpenSettingsSaver {
+ public:
+  OpenSettingsSaver() : saved_(engine::Settings()) {}
+  ~OpenSettingsSaver() {
+    engine::Settings().RecountOnOpen = saved_.RecountOnOpen;
+    engine::Settings().OpenModeOverride = saved_.OpenModeOverride;
+  }
+  OpenSettingsSaver(const OpenSettingsSaver&) = delete;
+  OpenSettingsSaver& operator=(const OpenSettingsSaver&) = delete;
+
+ private:
+  engine::OpenSettings saved_;
+};
+
+}  // namespace
+
+TVxFileDataSet::TVxFileDataSet() = default;
+
+TVxFileDataSet::~TVxFileDataSet() {
+  try {
+    Close();
+  } catch (...) {
+    InternalHandleException();
+  }
+}
+
+bool TVxFileDataSet::VxiKeepsTableOpen() { return !(Designing() && exclusive_); }
+
+std::string TVxFileDataSet::OpenCommand(const std::string& fileName) const {
+  std::string command = fileName;
+  if (exclusive_) command += " EXCLUSIVE";
+  std::string alias = support::TrimBlanks(Name());
+  if (!alias.empty()) command += " ALIAS " + alias;
+  return command;
+}
+
+bool TVxFileDataSet::VxiOpenTable(const std::string& fileName) {
+  if (NameReadsAsOptions(fileName)) {
+    support::SetError(kInvalidParameter, "File name reads as USE options: " + fileName + " [VxiOpenTable]");
+    return false;
+  }
+  if (CreateIfNotFound && !platform::FileExists(fileName) && !CreateTableFromDbfFields()) {
+    ShowDatasetMessage(db::Format("Could not create \"%s\"", {DbfFileName()}));
+  }
+  OpenSettingsSaver saver;
+  engine::OpenSettings& settings = engine::Settings();
+  settings.RecountOnOpen = AutoFixRecCount;
+  if (ReadOnly()) settings.OpenModeOverride = exclusive_ ? platform::kModeReadOnlyCompat : platform::kModeReadOnlyShared;
+  if (WriteTranslation != nullptr || ReadTranslation != nullptr) {
+    engine::UseTranslated(OpenCommand(fileName), nullptr, 0, ReadTranslation, WriteTranslation);
+  } else {
+    engine::Use(OpenCommand(fileName));
+  }
+  if (support::ErrorCode() != 0) return false;
+  OpenIndexStep();
+  return true;
+}
+
+// The catalog's tables have no index list and no production index flag;
+// index files are not built in this program yet.
+void TVxFileDataSet::OpenIndexStep() {}
+
+void TVxDbf::SetExclusive(bool value) {
+  if (value == exclusive_) return;
+  exclusive_ = value;
+  if (!Active()) return;
+  Close();
+  Open();
+}
+
+}  // namespace dataset

@@ -1,0 +1,81 @@
+// TVxFileDataSet and its published form TVxDbf: the dataset a window uses to
+// work with one dBASE table file. It opens the table (creating it from
+// DbfFields when the file is missing), shared or exclusive, read-only, under
+// the component's name as alias; the platform dataset's insert, post, delete
+// and restore take the engine's locks with a retry event; and the explicit
+// lock methods serve callers that run the engine commands themselves.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dataset/command_dataset.h"
+#include "engine/work_area.h"
+
+namespace dataset {
+
+enum TCreateIndexType { ciNotFound, ciAlways, ciVerifyHeader, ciNever };
+
+// Retry arrives false; a handler sets it true to have the operation tried again.
+using TVxLockFailedEvent = std::function<void(db::TDataSet& sender, bool& retry)>;
+// Name is the index file's path; CanMake arrives true.
+using TBeforeMakeIndexEvent = std::function<void(const std::string& name, bool& canMake)>;
+using TAfterMakeIndexEvent = std::function<void(const std::string& name)>;
+
+class TVxFileDataSet : public TVxCDataSet {
+ public:
+  TVxFileDataSet();
+  ~TVxFileDataSet() override;
+
+  TCreateIndexType CreateIndex = ciNotFound;
+  bool CreateIfNotFound = true;
+  // The engine's recount-on-open setting during this component's opens.
+  bool AutoFixRecCount = false;
+  // Index tag definitions, two lines per tag.
+  std::vector<std::string> IndexList;
+  // When either is set the table is opened with both translation routines.
+  engine::TranslationRoutine WriteTranslation = nullptr;
+  engine::TranslationRoutine ReadTranslation = nullptr;
+
+  TAfterMakeIndexEvent OnAfterMakeIndex;
+  TBeforeMakeIndexEvent OnBeforeMakeIndex;
+  TVxLockFailedEvent OnRLockFailedOnPost;
+  TVxLockFailedEvent OnALockFailedOnInsert;
+  TVxLockFailedEvent OnRLockFailedOnDelete;
+  TVxLockFailedEvent OnRLockFailedOnRestore;
+
+  bool Exclusive() const { return exclusive_; }
+
+ protected:
+  bool VxiOpenTable(const std::string& fileName) override;
+  // Runs after a successful open; the index files hook in here.
+  virtual void OpenIndexStep();
+  void s_AppendWithLock() override;
+  void s_DeleteWithLock() override;
+  void s_RestoreWithLock() override;
+  void s_ReplaceWithLock() override;
+  bool VxiKeepsTableOpen() override;
+
+  bool exclusive_ = false;
+
+ private:
+  enum class LockKind { Append, Record };
+  void RunWithLock(const char* routine, LockKind lock, void (*command)(), bool stepOffHidden,
+                   const TVxLockFailedEvent& event, const char* operation);
+  std::string OpenCommand(const std::string& fileName) const;
+};
+
+class TVxDbf : public TVxFileDataSet {
+ public:
+  // A new value while open closes and reopens the table in the new mode.
+  void SetExclusive(bool value);
+  // The append lock of the table; false when another program holds it.
+  bool ALock();
+  // Locks the dataset's current record; false when it cannot be had.
+  bool RLock();
+  // Releases every lock the table holds.
+  void UnLock();
+};
+
+}  // namespace dataset

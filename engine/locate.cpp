@@ -1,0 +1,267 @@
+#include "engine/locate.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/fields.h"
+#include "engine/hooks.h"
+#include "engine/navigation.h"
+#include "engine/record_io.h"
+#include "engine/records.h"
+#include "engine/work_areas.h"
+#include "platform/io_result.h"
+#include "support/dates.h"
+#include "support/errors.h"
+#include "support/numbers.h"
+#include "support/settings.h"
+#include "support/text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint16_t kInvalidParameter = 220;
+constexpr uint16_t kUnexpectedEnd = 213;
+constexpr const char* kRoutine = "Locate/Count/Sum";
+// Bytes read from the file at a time while scanning.
+constexpr size_t kScanBlockSize = 64 * 1024;
+
+// The value as text, number or flag, as the field type needs it.
+std::string ValueText(const SearchValue& value) {
+  if (const std::string* text = std::get_if<std::string>(&value)) return *text;
+  if (const bool* flag = std::get_if<bool>(&value)) return *flag ? "True" : "False";
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, std::get<double>(value)).ptr;
+  return std::string(digits, end);
+}
+
+double ValueNumber(const SearchValue& value) {
+  if (const double* number = std::get_if<double>(&value)) return *number;
+  if (const bool* flag = std::get_if<bool>(&value)) return *flag ? 1 : 0;
+  std::string text = std::get<std::string>(value);
+  support::NormalizeNumberText(text);
+  double number = 0;
+  std::from_chars(text.data(), text.data() + text.size(), number);
+  return number;
+}
+
+int32_t ValueInteger(const SearchValue& value) {
+  const double number = std::round(ValueNumber(value));
+  if (!(number > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (!(number < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(number);
+}
+
+bool ValueFlag(const SearchValue& value) {
+  if (const bool* flag = std::get_if<bool>(&value)) return *flag;
+  if (const double* number = std::get_if<double>(&value)) return *number != 0;
+  const std::string text = support::UpperText(support::TrimBlanks(std::get<std::string>(value)));
+  return text == "T" || text == "TRUE" || text == "Y" || text == "YES";
+}
+
+// Stored numbers always have a '.' for a point, whatever DecimalChar is.
+std::string StoredDecimals(std::string text) {
+  const size_t point = text.rfind(support::Settings().DecimalChar);
+  if (point != std::string::npos) text[point] = '.';
+  return text;
+}
+
+// The search text of a value for a field: what the field stores for it.
+std::string SearchTextFor(const FieldEntry& field, const SearchValue& value) {
+  switch (field.type) {
+    case 'D':
+      return support::DateToSortable(ValueText(value));
+    case 'N':
+    case 'F':
+      if (field.decimals == 0) return support::IntToText(ValueInteger(value), field.length);
+      return StoredDecimals(support::FloatToText(ValueNumber(value), field.length, field.decimals));
+    case 'L':
+      return ValueFlag(value) ? "T" : "F";
+    default:  // C and M
+      return ValueText(value);
+  }
+}
+
+void UppercaseInPlace(std::string& text) {
+  for (char& c : text) c = support::UpperChar(c);
+}
+
+// Whether the memo whose block number the field text holds has a line that
+// contains the search text. No memo, or no memo text reader, is no match.
+bool MemoMatches(const std::string& field_text) {
+  const SearchState& search = Search();
+  int32_t block = support::TextToInteger(support::TrimBlanks(field_text));
+  const MemoHooks& memo = Hooks().memo;
+  if (block <= 0 || memo.AssignMemo == nullptr) return false;
+  TextFile text;
+  memo.AssignMemo(text, &block);
+  if (text.open == nullptr || !text.open(text, TextFileMode::kInput)) return false;
+  bool found = false;
+  std::string line;
+  while (!found && text.read_line != nullptr && text.read_line(text, line)) {
+    if (!search.CaseSensitive) UppercaseInPlace(line);
+    found = line.find(search.SearchText) != std::string::npos;
+  }
+  if (text.close != nullptr) text.close(text);
+  return found;
+}
+
+// Whether a stored field text matches the search text; `text` may be changed.
+bool FieldMatches(const FieldEntry& field, std::string& text) {
+  const SearchState& search = Search();
+  if (field.type == 'M') return MemoMatches(text);
+  if (!search.Exact) {
+    if (text.size() < search.SearchText.size()) return false;
+    text.resize(search.SearchText.size());
+  }
+  if (!search.CaseSensitive) UppercaseInPlace(text);
+  return text == search.SearchText;
+}
+
+// The first record from `first` to `last` whose field f matches, reading the
+// file a block of records at a time; 0 when none does, -1 after a recorded
+// read failure.
+int32_t FindMatch(WorkArea& area, int f, int32_t first, int32_t last) {
+  const FieldEntry& field = area.fields[f - 1];
+  const size_t per_block = std::max<size_t>(1, kScanBlockSize / area.record_length);
+  std::string block(per_block * area.record_length, ' ');
+  std::string text;
+  for (int32_t start = first; start <= last;) {
+    const size_t count = std::min<size_t>(per_block, static_cast<size_t>(last - start) + 1);
+    const size_t wanted = count * area.record_length;
+    size_t got = 0;
+    int result = area.file.ReadAt(RecordOffset(area, start), block.data(), wanted, &got);
+    if (result == platform::kIoOk && got < wanted) result = kUnexpectedEnd;
+    if (result != platform::kIoOk) {
+      support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [Peek]");
+      return -1;
+    }
+    for (size_t i = 0; i < count; ++i) {
+      text.assign(block, i * area.record_length + field.offset, field.length);
+      if (FieldMatches(field, text)) return start + static_cast<int32_t>(i);
+      if (support::ErrorCode() != 0) return -1;
+    }
+    start += static_cast<int32_t>(count);
+  }
+  return 0;
+}
+
+// Leaves the table at end of file, as a search that finds nothing does.
+void GoToEnd() {
+  GoBottom();
+  const WorkArea* area = CurrentWorkArea();
+  if (support::ErrorCode() == 0 && area != nullptr && area->record_count > 0 && !area->eof) Skip(1);
+}
+
+// Scans from record s with field f for the search text.
+void Scan(WorkArea& area, int32_t s, int f) {
+  SearchState& search = Search();
+  if (s == 1) {
+    if (!search.Exact) search.SearchText = support::TrimTrailing(search.SearchText);
+    if (!search.CaseSensitive) UppercaseInPlace(search.SearchText);
+    search.ContinueField = f;
+  }
+  const int32_t found = FindMatch(area, f, s, RecCount());
+  if (found < 0) return;
+  if (found > 0) {
+    GO(found);
+    return;
+  }
+  GoToEnd();
+  search.ContinueField = 0;
+}
+
+
+// Continue without clearing the error state first.
+void ContinueScan() {
+  WorkArea* area = RequireTable("Continue");
+  if (area == nullptr) return;
+  if (Search().ContinueField == 0) {
+    support::SetError(kInvalidParameter, "Call to CONTINUE not preceeded by call to LOCATE. [Continue]");
+    return;
+  }
+  Scan(*area, RecNo() + 1, Search().ContinueField);
+}
+
+std::string FirstWord(const std::string& text) {
+  const std::string trimmed = support::TrimBlanks(text);
+  return trimmed.substr(0, trimmed.find(' '));
+}
+
+std::vector<std::string> SplitNames(const std::string& names) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at = names.find(';'); at != std::string::npos; at = names.find(';', start)) {
+    parts.push_back(names.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.push_back(names.substr(start));
+  return parts;
+}
+
+// Back to a remembered position: its record, or the end of file when it was
+// not on a record.
+void ReturnTo(int32_t remembered) {
+  support::ClearErrorCode();
+  if (!GoToRecord(remembered)) GoToEnd();
+}
+
+}  // namespace
+
+SearchState& Search() {
+  static SearchState state;
+  return state;
+}
+
+void ResetSearchState() { Search() = SearchState{}; }
+
+bool LocateField(const std::string& field_name, const SearchValue& value, bool case_insensitive, bool exact) {
+  support::ClearErrorCode();
+  std::string specification = FirstWord(field_name);
+  if (specification.empty()) return false;
+  if (case_insensitive) specification += " NOCASE";
+  if (exact) specification += " EXACT";
+  SearchState& search = Search();
+  search.SearchText.clear();
+
+  WorkArea* area = RequireTable(kRoutine);
+  if (area == nullptr) return false;
+  std::string name = support::UpperText(support::TrimBlanks(specification));
+  search.CaseSensitive = !support::RemoveOption(" NOCASE", name);
+  search.Exact = support::RemoveOption(" EXACT", name);
+  const int f = FieldNo(name);
+  if (f == 0) {
+    support::SetError(kInvalidParameter, "Unrecognized field name [" + std::string(kRoutine) + "(" +
+                                             support::UpperText(specification) + ")]");
+    return false;
+  }
+  search.SearchText = SearchTextFor(area->fields[f - 1], value);
+  Scan(*area, 1, f);
+  while (support::ErrorCode() == 0 && !dEOF() && !RecordVisible(*area)) ContinueScan();
+  return support::ErrorCode() == 0 && !dEOF();
+}
+
+bool Locate(const std::string& field_names, const std::vector<SearchValue>& values, bool case_insensitive,
+            bool exact, bool move) {
+  support::ClearErrorCode();
+  if (RequireTable(kRoutine) == nullptr) return false;
+  const int32_t remembered = RecNo();
+  bool found = false;
+  const std::vector<std::string> names = SplitNames(field_names);
+  // A name without a value of its own is not tried.
+  for (size_t i = 0; i < names.size() && i < values.size() && !found; ++i) {
+    found = LocateField(names[i], values[i], case_insensitive, exact);
+    if (support::ErrorCode() != 0) return false;
+  }
+  if (!found || !move) ReturnTo(remembered);
+  return found;
+}
+
+void Continue() {
+  support::ClearErrorCode();
+  ContinueScan();
+}
+
+}  // namespace engine

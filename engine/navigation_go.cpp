@@ -1,0 +1,109 @@
+// GO and the moves built on it: going to a record number, the dataset
+// layer's first and last moves, and stepping off a record that became hidden.
+#include <string>
+
+#include "engine/locks.h"
+#include "engine/navigation.h"
+#include "engine/navigation_steps.h"
+#include "engine/record_count.h"
+#include "engine/records.h"
+#include "engine/work_areas.h"
+#include "support/errors.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint16_t kRecordOutOfRange = 212;
+
+void RecordGoError(const WorkArea& area, int32_t r) {
+  support::SetError(kRecordOutOfRange,
+                    "Invalid record number = " + std::to_string(r) + " Database \"" + area.path + "\" [GO]");
+}
+
+void GoOn(WorkArea& area, int32_t r) {
+  if (r > area.record_count) RefreshRecordCount(area);
+  if (area.record_count == 0) {
+    area.bof = true;
+    area.eof = true;
+    ClearRecordBuffers(area);
+    RecordGoError(area, r);
+    return;
+  }
+  area.bof = false;
+  area.eof = false;
+  if (r >= 1 && r <= area.record_count) {
+    const IndexOrder order = IndexOrder::ForCurrentTable();
+    if (order.indexed) order.ReadBracket(true);
+    const bool read = ReadRecord(area, r);
+    if (order.indexed) {
+      if (read) {
+        order.Synchronise();
+        order.RefreshCurrentKey();
+      }
+      order.ReadBracket(false);
+    }
+    return;
+  }
+  // The buffers keep what they held.
+  area.current_record = area.record_count + 1;
+  area.eof = true;
+  RecordGoError(area, r);
+}
+
+}  // namespace
+
+void GO(int32_t r) {
+  support::ClearErrorCode();
+  if (WorkArea* area = RequireTable("GO()")) GoOn(*area, r);
+}
+
+void Dbf4RawGo(int32_t r) {
+  support::ClearErrorCode();
+  WorkArea* area = CurrentWorkArea();
+  if (area == nullptr) return;
+  uint16_t code = 0;
+  {
+    support::AutoReportOff quiet;
+    if (r > area->record_count) {
+      area->current_record = area->record_count + 1;
+      area->eof = true;
+      ClearRecordBuffers(*area);
+    } else if (r <= 0) {
+      code = kRecordOutOfRange;
+    } else if (!ReadRecord(*area, r)) {
+      code = support::ErrorCode();
+      support::TakeErrorDetail();
+    }
+  }
+  if (code != 0) support::SetError(code, " [Dbf4RawGo]");
+}
+
+bool GoToRecord(int32_t r) {
+  if (r <= 0 || r > RecCount()) return false;
+  GO(r);
+  return true;
+}
+
+void GoTopIfAny() {
+  if (RecCount() > 0) GoTop();
+}
+
+void GoBottomIfAny() {
+  if (RecCount() > 0) GoBottom();
+}
+
+bool StepOffHidden() {
+  WorkArea* area = CurrentWorkArea();
+  if (area == nullptr || RecordVisible(*area)) return false;
+  Unlock();
+  const int32_t remembered = area->current_record;
+  Skip(1);
+  if (support::ErrorCode() == 0 && IndexOrder::ForCurrentTable().AtEof(*area)) {
+    GoToRecord(remembered);
+    Skip(-1);
+  }
+  return true;
+}
+
+}  // namespace engine

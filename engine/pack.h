@@ -1,0 +1,37 @@
+// Pack: removing the records marked deleted from a table, in place, in one
+// pass, and re-opening a shared table exclusively for the time it takes.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Engine-wide flags of the exclusive re-open and of a pack in progress (the
+// index engine reads both).
+struct ReopenState {
+  // The current table was re-opened exclusively by ReopenExclusive(true).
+  bool Reopened = false;
+  // Set while Pack has the index engine rebuild the table's indexes.
+  bool PackInProgress = false;
+};
+
+ReopenState& Reopening();
+void ResetReopenState();
+
+// Re-opens the current table's file in place with the exclusive mode (true)
+// or the share mode (false) and records the mode in the work area. Returns 0,
+// 5 for a table that Use opened exclusively (it is left as it is), or the I/O
+// result of the failed open (32 while another open has the file), after which
+// the file is closed. Byte-range locks held on the file are dropped.
+int ReopenExclusive(bool exclusive);
+
+// Removes the deleted records of the current table: the others move together
+// keeping their order, the file is cut after the last one, the header and
+// end-of-file marker are written and the file is flushed; then the memo file
+// is packed and the indexes rebuilt through their hooks. The table ends on its
+// first record. A shared table is re-opened exclusively meanwhile and shared
+// again afterwards. False, with the file untouched, when another program has
+// the table open; false also when the memo pack fails.
+bool Pack();
+
+}  // namespace engine

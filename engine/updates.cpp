@@ -1,0 +1,155 @@
+#include "engine/updates.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/hooks.h"
+#include "engine/locks.h"
+#include "engine/navigation.h"
+#include "engine/record_count.h"
+#include "engine/record_io.h"
+#include "engine/records.h"
+#include "engine/work_areas.h"
+#include "support/errors.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint16_t kMustLockToAppend = 5;
+constexpr uint16_t kRecordOutOfRange = 212;
+constexpr uint16_t kInternalError = 254;
+constexpr uint16_t kInvalidOperation = 1103;
+constexpr uint16_t kRecordNotLocked = 1200;
+
+std::string Quoted(const std::string& path) { return "Database \"" + path + "\""; }
+
+// The index engine's write bracket around an update of an indexed table.
+void LockSemaphore(bool flag) {
+  if (auto slot = Hooks().index.SetLockSemaphoreProc) slot(flag);
+}
+
+void CallIndexSlot(void (*slot)()) {
+  if (slot != nullptr) slot();
+}
+
+bool RecordInRange(const WorkArea& area) {
+  return area.current_record >= 1 && area.current_record <= area.record_count;
+}
+
+// Whether the current record may be changed: the table is exclusive, or the
+// record is locked (the append lock does not do).
+bool MayChangeCurrentRecord(const WorkArea& area) {
+  return area.exclusive || (area.lock_state != kAppendLockHeld && IsRecordLocked(area, area.current_record));
+}
+
+// Sets the current record's deletion flag in both buffers and in the file.
+void WriteDeletedFlag(WorkArea& area, bool deleted) {
+  area.field_buffer[0] = deleted ? 1 : 0;
+  area.record[0] = deleted ? '*' : ' ';
+  WriteDeletionFlag(area, area.current_record);
+}
+
+// Replace of an indexed table, steps that let the index engine see the stored
+// record first: the caller's values wait in the swap buffer meanwhile.
+bool ShowStoredRecordToIndexes(WorkArea& area) {
+  if (area.swap_buffer.size() < area.field_buffer_size) {
+    support::SetError(kInternalError, area.path + " Swap-buffer NIL. [REPLACE]");
+    return false;
+  }
+  LockSemaphore(true);
+  std::copy(area.field_buffer, area.field_buffer + area.field_buffer_size, area.swap_buffer.begin());
+  GetDbfRecord(area, area.current_record);
+  if (support::ErrorCode() != 0) {
+    LockSemaphore(false);
+    return false;
+  }
+  FieldsFromRecord(area);
+  CallIndexSlot(Hooks().index.SyncAll);
+  std::copy(area.swap_buffer.begin(), area.swap_buffer.begin() + area.field_buffer_size, area.field_buffer);
+  return true;
+}
+
+}  // namespace
+
+void Append() {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("Append");
+  if (area == nullptr) return;
+  if (!area->exclusive && area->lock_state != kAppendLockHeld) {
+    support::SetError(kMustLockToAppend, "File must be locked to append: " + area->path + " [APPEND]");
+    return;
+  }
+  RefreshRecordCount(*area);
+  FieldsToRecord(*area);
+  const bool indexed = IndexInControl();
+  if (indexed) LockSemaphore(true);
+  PutDbfRecord(*area, area->record_count + 1);
+  // A record that did not reach the file gets no index keys.
+  if (support::ErrorCode() == 0) {
+    FieldsFromRecord(*area);
+    if (indexed) CallIndexSlot(Hooks().index.AppendNewKey);
+  }
+  if (indexed) LockSemaphore(false);
+  area->eof = false;
+  area->bof = false;
+  support::ReportPendingError();
+}
+
+void Replace() {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("Replace");
+  if (area == nullptr) return;
+  if (area->current_record < 1) {
+    support::SetError(kRecordOutOfRange, Quoted(area->path) + " is empty. [REPLACE]");
+    return;
+  }
+  if (area->current_record > area->record_count) {
+    support::SetError(kRecordOutOfRange, Quoted(area->path) + " is at EOF. [REPLACE]");
+    return;
+  }
+  const bool indexed = IndexInControl();
+  if (!MayChangeCurrentRecord(*area)) {
+    support::SetError(kRecordNotLocked,
+                      "Record #" + std::to_string(area->current_record) + " in " + area->path + " [REPLACE]");
+    return;
+  }
+  if (indexed && !ShowStoredRecordToIndexes(*area)) return;
+  FieldsToRecord(*area);
+  PutDbfRecord(*area, area->current_record);
+  if (support::ErrorCode() == 0) {
+    FieldsFromRecord(*area);
+    if (indexed) CallIndexSlot(Hooks().index.CompareKeys);
+  }
+  if (indexed) LockSemaphore(false);
+  support::ReportPendingError();
+}
+
+void DeleteRec() {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("DeleteRec");
+  if (area == nullptr) return;
+  if (!MayChangeCurrentRecord(*area)) {
+    support::SetError(kRecordNotLocked, area->path + " Record not locked [DeleteRec]");
+    return;
+  }
+  if (RecordInRange(*area)) WriteDeletedFlag(*area, true);
+}
+
+void RecallRec() {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("RecallRec");
+  if (area == nullptr) return;
+  if (!MayChangeCurrentRecord(*area)) {
+    support::SetError(kRecordNotLocked, "Record not locked [RecallRec]");
+    return;
+  }
+  RefreshRecordCount(*area);
+  if (!RecordInRange(*area)) {
+    support::SetError(kInvalidOperation, area->path + " at EOF [RecallRec]");
+    return;
+  }
+  WriteDeletedFlag(*area, false);
+}
+
+}  // namespace engine

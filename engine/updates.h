@@ -1,0 +1,29 @@
+// Changing a table: appending the field buffer as a new record, rewriting the
+// current record from it, and setting or clearing the current record's
+// deletion flag. In a shared table appending needs the append lock and the
+// other three need the current record's own lock (locks.h); an exclusive table
+// needs none. Failures are recorded in the error state.
+#pragma once
+
+namespace engine {
+
+// Writes the field buffer as record count + 1 (the count is first refreshed
+// from the file size) and makes it the current record. Index keys follow
+// through the index hooks. Error 5 in a shared table without the append lock.
+void Append();
+
+// Writes the field buffer over the current record. Index keys follow through
+// the index hooks. Error 212 when no record is current, 1200 when it is not
+// locked in a shared table.
+void Replace();
+
+// Marks the current record deleted, writing only its deletion flag. Nothing
+// happens outside the record range. Error 1200 in a shared table unless the
+// current record is locked.
+void DeleteRec();
+
+// Clears the current record's deletion mark. Error 1200 as DeleteRec, 1103 at
+// end of file or on an empty table.
+void RecallRec();
+
+}  // namespace engine

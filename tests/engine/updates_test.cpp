@@ -1,0 +1,364 @@
+// Append, Replace, DeleteRec and RecallRec: the locking discipline, the bytes
+// they write and when they call the index engine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/fields.h"
+#include "engine/hooks.h"
+#include "engine/locks.h"
+#include "engine/navigation.h"
+#include "engine/records.h"
+#include "engine/tables.h"
+#include "engine/updates.h"
+#include "engine/work_areas.h"
+#include "support/errors.h"
+#include "support/settings.h"
+#include "tests/common/dbf_builder.h"
+#include "tests/common/engine_tables.h"
+#include "tests/common/second_process.h"
+
+namespace {
+
+using testing_support::EnginePath;
+using testing_support::ReadAllBytes;
+using testing_support::SecondProcess;
+
+class UpdatesTest : public testing_support::QuietEngineTest {
+ protected:
+  void SetUp() override {
+    QuietEngineTest::SetUp();
+    support::Settings().AnsiTables = true;
+    testing_support::DbfBuilder builder(0x03);
+    builder.Field("NAME", 'C', 8).Field("N", 'N', 4);
+    builder.Record("Ada        1").Record("Bob        2").Record("Cy         3");
+    header_length_ = builder.LaidOutHeaderLength();
+    record_length_ = builder.LaidOutRecordLength();
+    path_ = builder.WriteTo(temp_.File("people.dbf"));
+  }
+
+  engine::WorkArea& Open(const std::string& options = "") {
+    engine::Use(path_ + options);
+    EXPECT_NE(engine::CurrentWorkArea(), nullptr);
+    return *engine::CurrentWorkArea();
+  }
+
+  static void FillFields(const std::string& name, int32_t n) {
+    engine::ClearRecord();
+    engine::SetFieldText(1, name);
+    engine::SetFieldInteger(2, n);
+  }
+
+  // Stored bytes of record r as the file holds them now.
+  std::string StoredRecord(int32_t r) const {
+    const std::vector<unsigned char> bytes = ReadAllBytes(path_);
+    const size_t at = header_length_ + static_cast<size_t>(r - 1) * record_length_;
+    if (bytes.size() < at + record_length_) return {};
+    return std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + record_length_));
+  }
+
+  std::string Path() const { return EnginePath(path_); }
+
+  SecondProcess HeldBySecondProgram(uint64_t offset, uint64_t length) const {
+    const std::string path = path_;
+    return SecondProcess([path, offset, length](platform::File& held) {
+      if (held.Open(path, platform::kModeShared) != 0) return 1;
+      return held.LockRange(offset, length);
+    });
+  }
+
+  std::string path_;
+  size_t header_length_ = 0;
+  size_t record_length_ = 0;
+};
+
+TEST_F(UpdatesTest, AppendInASharedTableNeedsTheAppendLock) {
+  engine::WorkArea& area = Open();
+  FillFields("Dee", 4);
+  engine::Append();
+  ExpectError(5, "File must be locked to append: " + Path() + " [APPEND]");
+  EXPECT_EQ(area.record_count, 3);
+
+  ASSERT_TRUE(engine::ALock());
+  FillFields("Dee", 4);
+  engine::Append();
+  ExpectNoError();
+  EXPECT_EQ(area.record_count, 4);
+  EXPECT_EQ(engine::RecNo(), 4);
+  EXPECT_FALSE(engine::dEOF());
+  EXPECT_FALSE(engine::dBOF());
+  EXPECT_EQ(StoredRecord(4), " Dee        4");
+}
+
+TEST_F(UpdatesTest, AppendWithRecordLocksIsRefused) {
+  Open();
+  ASSERT_TRUE(engine::RLock());
+  engine::Append();
+  ExpectError(5, "File must be locked to append: " + Path() + " [APPEND]");
+}
+
+TEST_F(UpdatesTest, TheHeaderFollowsWhenTheTableIsClosed) {
+  Open();
+  ASSERT_TRUE(engine::ALock());
+  FillFields("Dee", 4);
+  engine::Append();
+  EXPECT_EQ(ReadAllBytes(path_)[4], 3);  // the header still holds the old count
+  engine::CloseDbf();
+  const std::vector<unsigned char> bytes = ReadAllBytes(path_);
+  EXPECT_EQ(bytes[4], 4);
+  EXPECT_EQ(bytes.size(), header_length_ + 4 * record_length_ + 1);
+  EXPECT_EQ(bytes.back(), 0x1A);
+}
+
+TEST_F(UpdatesTest, AppendCarriesTheFieldBuffersDeletedFlag) {
+  Open(" exclusive");
+  FillFields("Dee", 4);
+  engine::FieldAddress(0)[0] = 1;
+  engine::Append();
+  EXPECT_EQ(StoredRecord(4), "*Dee        4");
+}
+
+TEST_F(UpdatesTest, AppendGoesAfterRecordsAnotherProgramAppended) {
+  engine::WorkArea& area = Open();
+  const std::string path = path_;
+  ASSERT_EQ(testing_support::RunInChild([path] {
+              engine::ResetWorkAreas();
+              engine::Use(path);
+              if (!engine::ALock()) return 1;
+              FillFields("Eve", 5);
+              engine::Append();
+              engine::CloseDbf();
+              return static_cast<int>(support::ErrorCode());
+            }),
+            0);
+  ASSERT_TRUE(engine::ALock());
+  FillFields("Fay", 6);
+  engine::Append();
+  EXPECT_EQ(area.record_count, 5);
+  EXPECT_EQ(StoredRecord(4), " Eve        5");
+  EXPECT_EQ(StoredRecord(5), " Fay        6");
+}
+
+TEST_F(UpdatesTest, ReplaceNeedsTheRecordsOwnLock) {
+  Open();
+  ASSERT_TRUE(engine::ALock());
+  engine::Replace();
+  ExpectError(1200, "Record #1 in " + Path() + " [REPLACE]");
+  engine::Unlock();
+  engine::GO(2);
+  ASSERT_TRUE(engine::RLock());
+  FillFields("Bea", 22);
+  engine::Replace();
+  ExpectNoError();
+  EXPECT_EQ(StoredRecord(2), " Bea       22");
+  EXPECT_EQ(StoredRecord(1), " Ada        1");
+  EXPECT_EQ(engine::FieldText(1), "Bea     ");
+}
+
+TEST_F(UpdatesTest, ReplaceWithoutACurrentRecord) {
+  testing_support::DbfBuilder empty(0x03);
+  empty.Field("NAME", 'C', 8);
+  const std::string empty_path = empty.WriteTo(temp_.File("empty.dbf"));
+  engine::Use(empty_path + " exclusive");
+  engine::Replace();
+  ExpectError(212, "Database \"" + EnginePath(empty_path) + "\" is empty. [REPLACE]");
+
+  Open(" exclusive");
+  engine::GoBottom();
+  engine::Skip(1);
+  engine::Replace();
+  ExpectError(212, "Database \"" + Path() + "\" is at EOF. [REPLACE]");
+}
+
+TEST_F(UpdatesTest, DeleteAndRecallChangeOnlyTheDeletionFlag) {
+  const std::vector<unsigned char> before = ReadAllBytes(path_);
+  Open();
+  engine::GO(2);
+  ASSERT_TRUE(engine::RLock());
+  engine::DeleteRec();
+  ExpectNoError();
+  std::vector<unsigned char> expected = before;
+  expected[header_length_ + record_length_] = '*';
+  EXPECT_EQ(ReadAllBytes(path_), expected);
+  EXPECT_TRUE(engine::FieldBufferDeleted());
+
+  engine::RecallRec();
+  ExpectNoError();
+  EXPECT_EQ(ReadAllBytes(path_), before);
+  EXPECT_FALSE(engine::FieldBufferDeleted());
+}
+
+TEST_F(UpdatesTest, DeleteAndRecallNeedTheRecordsLock) {
+  Open();
+  engine::DeleteRec();
+  ExpectError(1200, Path() + " Record not locked [DeleteRec]");
+  engine::RecallRec();
+  ExpectError(1200, "Record not locked [RecallRec]");
+  ASSERT_TRUE(engine::ALock());  // the append lock does not do
+  engine::DeleteRec();
+  ExpectError(1200, Path() + " Record not locked [DeleteRec]");
+  EXPECT_EQ(StoredRecord(1)[0], ' ');
+}
+
+TEST_F(UpdatesTest, AtTheEndOfFileDeleteDoesNothingAndRecallIsRefused) {
+  const std::vector<unsigned char> before = ReadAllBytes(path_);
+  Open(" exclusive");
+  engine::GoBottom();
+  engine::Skip(1);
+  ASSERT_TRUE(engine::dEOF());
+  engine::DeleteRec();
+  ExpectNoError();
+  engine::RecallRec();
+  ExpectError(1103, Path() + " at EOF [RecallRec]");
+  engine::CloseDbf();
+  EXPECT_EQ(ReadAllBytes(path_), before);
+}
+
+TEST_F(UpdatesTest, AnExclusiveTableNeedsNoLocks) {
+  engine::WorkArea& area = Open(" exclusive");
+  FillFields("Dee", 4);
+  engine::Append();
+  ExpectNoError();
+  engine::GO(1);
+  FillFields("Al", 10);
+  engine::Replace();
+  ExpectNoError();
+  engine::DeleteRec();
+  ExpectNoError();
+  EXPECT_EQ(area.lock_state, engine::kNoLocks);
+  EXPECT_EQ(StoredRecord(1), "*Al        10");
+  engine::RecallRec();
+  ExpectNoError();
+  EXPECT_EQ(StoredRecord(1), " Al        10");
+  EXPECT_EQ(StoredRecord(4), " Dee        4");
+}
+
+TEST_F(UpdatesTest, OemTablesStoreTheirTextInTheOemCodePage) {
+  support::Settings().AnsiTables = false;
+  Open(" exclusive");
+  FillFields("M\xFCller", 1);  // u-umlaut: 0xFC in Windows-1252, 0x81 in code page 850
+  engine::Append();
+  EXPECT_EQ(StoredRecord(4), " M\x81ller     1");
+  EXPECT_EQ(engine::FieldText(1), "M\xFCller  ");
+}
+
+// Another program's locks.
+
+TEST_F(UpdatesTest, TheAppendLockOfAnotherProgramKeepsAppendOut) {
+  engine::WorkArea& area = Open();
+  SecondProcess other = HeldBySecondProgram(engine::kAppendLockByte, 1);
+  ASSERT_EQ(other.SetupResult(), 0);
+  EXPECT_FALSE(engine::ALock());
+  FillFields("Dee", 4);
+  engine::Append();
+  ExpectError(5, "File must be locked to append: " + Path() + " [APPEND]");
+  other.Release();
+  ASSERT_TRUE(engine::ALock());
+  engine::Append();
+  ExpectNoError();
+  EXPECT_EQ(area.record_count, 4);
+}
+
+TEST_F(UpdatesTest, ARecordLockOfAnotherProgramKeepsReplaceOut) {
+  engine::WorkArea& area = Open();
+  SecondProcess other = HeldBySecondProgram(engine::RecordLockOffset(area, 2), area.record_length);
+  ASSERT_EQ(other.SetupResult(), 0);
+  engine::GO(2);
+  EXPECT_FALSE(engine::RLock());
+  FillFields("Bea", 22);
+  engine::Replace();
+  ExpectError(1200, "Record #2 in " + Path() + " [REPLACE]");
+  EXPECT_EQ(StoredRecord(2), " Bob        2");
+  engine::GO(3);
+  EXPECT_TRUE(engine::RLock());
+}
+
+// The index engine's slots, recorded by a stub.
+
+struct IndexCalls {
+  std::vector<std::string> calls;
+  std::string stored_name_at_sync;     // field 1 while SyncAll runs
+  std::string buffer_name_at_compare;  // field 1 while CompareKeys runs
+};
+
+IndexCalls* recorder = nullptr;
+
+class IndexHookTest : public UpdatesTest {
+ protected:
+  void SetUp() override {
+    UpdatesTest::SetUp();
+    recorder = &calls_;
+    engine::HookTables& hooks = engine::Hooks();
+    hooks.IndexLinked = true;
+    hooks.index.IndexOpen = [] { return true; };
+    hooks.index.SetLockSemaphoreProc = [](bool flag) { recorder->calls.push_back(flag ? "lock" : "unlock"); };
+    hooks.index.AppendNewKey = [] { recorder->calls.push_back("AppendNewKey"); };
+    hooks.index.SyncAll = [] {
+      recorder->calls.push_back("SyncAll");
+      recorder->stored_name_at_sync = engine::FieldText(1);
+    };
+    hooks.index.CompareKeys = [] {
+      recorder->calls.push_back("CompareKeys");
+      recorder->buffer_name_at_compare = engine::FieldText(1);
+    };
+  }
+
+  void TearDown() override {
+    recorder = nullptr;
+    UpdatesTest::TearDown();
+  }
+
+  IndexCalls calls_;
+};
+
+TEST_F(IndexHookTest, AppendAddsTheNewKeysInsideTheWriteBracket) {
+  Open(" exclusive");
+  calls_.calls.clear();
+  FillFields("Dee", 4);
+  engine::Append();
+  ExpectNoError();
+  EXPECT_EQ(calls_.calls, (std::vector<std::string>{"lock", "AppendNewKey", "unlock"}));
+}
+
+TEST_F(IndexHookTest, ReplaceShowsTheStoredRecordThenTheNewOne) {
+  Open(" exclusive");
+  engine::GO(2);
+  calls_.calls.clear();
+  FillFields("Bea", 22);
+  engine::Replace();
+  ExpectNoError();
+  EXPECT_EQ(calls_.calls, (std::vector<std::string>{"lock", "SyncAll", "CompareKeys", "unlock"}));
+  EXPECT_EQ(calls_.stored_name_at_sync, "Bob     ");
+  EXPECT_EQ(calls_.buffer_name_at_compare, "Bea     ");
+  EXPECT_EQ(StoredRecord(2), " Bea       22");
+}
+
+TEST_F(IndexHookTest, ReplaceWithoutASwapBufferIsAnInternalError) {
+  engine::WorkArea& area = Open(" exclusive");
+  area.swap_buffer.clear();
+  calls_.calls.clear();
+  engine::Replace();
+  ExpectError(254, Path() + " Swap-buffer NIL. [REPLACE]");
+  EXPECT_TRUE(calls_.calls.empty());
+}
+
+TEST_F(IndexHookTest, DeleteAndRecallLeaveTheIndexesAlone) {
+  Open(" exclusive");
+  calls_.calls.clear();
+  engine::DeleteRec();
+  engine::RecallRec();
+  EXPECT_TRUE(calls_.calls.empty());
+}
+
+TEST_F(IndexHookTest, AnUnindexedTableCallsNoSlot) {
+  engine::Hooks().index.IndexOpen = [] { return false; };
+  Open(" exclusive");
+  calls_.calls.clear();
+  FillFields("Dee", 4);
+  engine::Append();
+  engine::Replace();
+  EXPECT_TRUE(calls_.calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// tomekeep-db append TABLE [--ansi]: adds the rows of a CSV text on standard
+// input as new records. The header row names the fields; fields it does not
+// name stay blank. Every row is checked before the first one is written.
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/fields.h"
+#include "engine/locks.h"
+#include "engine/records.h"
+#include "engine/tables.h"
+#include "engine/updates.h"
+#include "engine/work_areas.h"
+#include "support/errors.h"
+#include "support/text.h"
+#include "tools/cell_values.h"
+#include "tools/commands.h"
+#include "tools/console.h"
+#include "tools/csv.h"
+#include "tools/lock_wait.h"
+#include "tools/options.h"
+
+namespace tools {
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "tomekeep-db append: %s\n", message.c_str());
+  return kExitFailure;
+}
+
+// The two columns that `dump` writes before the fields, so that dumped rows
+// can be appended to a table of the same layout: the record number, which is
+// skipped, and the deletion mark (1 or 0), which the new record takes over.
+constexpr const char* kRecordNumberColumn = "_recno";
+constexpr const char* kDeletedColumn = "_deleted";
+constexpr int kSkippedColumn = 0;
+constexpr int kDeletedMark = -1;
+
+// The field number of each column of the header row, or one of the two
+// values above.
+bool MapColumns(const CsvRow& header, std::vector<int>& columns, std::string& problem) {
+  for (const std::string& cell : header.cells) {
+    if (cell == kRecordNumberColumn || cell == kDeletedColumn) {
+      columns.push_back(cell == kDeletedColumn ? kDeletedMark : kSkippedColumn);
+      continue;
+    }
+    const std::optional<std::string> name = ArgumentToAnsi(cell);
+    const int f = name ? engine::FieldNo(support::TrimBlanks(*name)) : 0;
+    if (f == 0) {
+      problem = "line " + std::to_string(header.line) + ": the table has no field \"" + cell + "\"";
+      return false;
+    }
+    for (int taken : columns) {
+      if (taken == f) {
+        problem = "line " + std::to_string(header.line) + ": field \"" + cell + "\" is named twice";
+        return false;
+      }
+    }
+    columns.push_back(f);
+  }
+  return true;
+}
+
+// Reads every cell of a row and, with `store`, puts the values into the field
+// buffer; the problem of the first cell that does not fit, or empty.
+std::string ReadRow(const engine::WorkArea& area, const std::vector<int>& columns, const CsvRow& row, bool store) {
+  const std::string where = "line " + std::to_string(row.line) + ": ";
+  if (row.cells.size() != columns.size()) {
+    return where + std::to_string(row.cells.size()) + " values where the header names " +
+           std::to_string(columns.size()) + " fields";
+  }
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i] == kSkippedColumn) continue;
+    if (columns[i] == kDeletedMark) {
+      const std::string& mark = row.cells[i];
+      if (mark != "0" && mark != "1" && !mark.empty()) return where + kDeletedColumn + ": write 1 or 0";
+      if (store) engine::FieldAddress(0)[0] = mark == "1" ? 1 : 0;
+      continue;
+    }
+    const engine::FieldEntry& field = area.fields[columns[i] - 1];
+    const std::optional<std::string> text = ArgumentToAnsi(row.cells[i]);
+    if (!text) return where + field.name + ": \"" + row.cells[i] + "\" holds characters that Windows-1252 cannot store";
+    CellValue value;
+    const std::string problem = ReadCell(field, area.oem, *text, value);
+    if (!problem.empty()) return where + field.name + ": " + problem;
+    if (store) StoreCell(columns[i], field, value);
+  }
+  return {};
+}
+
+// Checks every data row after the header against the table without writing
+// anything; the first problem (a malformed row included), or empty. `rows`
+// counts the data rows.
+std::string CheckRows(const engine::WorkArea& area, const std::vector<int>& columns, CsvReader& reader,
+                      size_t& rows) {
+  CsvRow row;
+  for (rows = 0; reader.Next(row); ++rows) {
+    std::string problem = ReadRow(area, columns, row, false);
+    if (!problem.empty()) return problem + " (nothing was appended)";
+  }
+  return reader.Error();
+}
+
+// Appends one checked row under the append lock.
+bool AppendRow(engine::WorkArea& area, const std::vector<int>& columns, const CsvRow& row) {
+  engine::ClearRecord();
+  ReadRow(area, columns, row, true);
+  if (!WaitForLock(&engine::ALock)) {
+    Fail("line " + std::to_string(row.line) + ": another program held the append lock for 10 seconds");
+    return false;
+  }
+  engine::Append();
+  const bool appended = support::ErrorCode() == 0;
+  if (!appended) PrintEngineError();
+  engine::Unlock();
+  return appended;
+}
+
+int RunAppend(const Arguments& args) {
+  SplitArguments command;
+  if (!SplitFlags(args, {"--ansi"}, command) || command.words.size() != 1) return UsageError(kAppendCommand);
+  const std::optional<std::string> table = ArgumentToAnsi(command.words[0]);
+  if (!table) return PrintArgumentError(command.words[0]);
+  const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  CsvReader checking(input);
+  CsvRow header;
+  if (!checking.Next(header)) {
+    return Fail(checking.Error().empty() ? "no header row naming the fields" : checking.Error());
+  }
+
+  PinValueConventions(command.Has("--ansi"));
+  support::AutoReportOff quiet;
+  engine::Use(*table);
+  if (support::ErrorCode() != 0) return PrintEngineError();
+  engine::WorkArea& area = *engine::CurrentWorkArea();
+  std::vector<int> columns;
+  std::string problem;
+  size_t rows = 0;
+  if (!MapColumns(header, columns, problem)) return Fail(problem);
+  problem = CheckRows(area, columns, checking, rows);
+  if (!problem.empty()) return Fail(problem);
+
+  // The input is read a second time, now appending each row.
+  CsvReader appending(input);
+  CsvRow row;
+  appending.Next(header);
+  size_t appended = 0;
+  while (appending.Next(row) && AppendRow(area, columns, row)) ++appended;
+  engine::CloseDbf();
+  if (support::ErrorCode() != 0) return PrintEngineError();
+  std::printf("%zu records appended\n", appended);
+  return appended == rows ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+constinit const Command kAppendCommand = {"append", "[--ansi] TABLE < CSV", &RunAppend};
+
+}  // namespace tools

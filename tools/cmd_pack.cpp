@@ -1,0 +1,46 @@
+// tomekeep-db pack TABLE: removes the records marked deleted.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "engine/navigation.h"
+#include "engine/pack.h"
+#include "engine/tables.h"
+#include "support/errors.h"
+#include "tools/cell_values.h"
+#include "tools/commands.h"
+#include "tools/console.h"
+#include "tools/options.h"
+
+namespace tools {
+
+namespace {
+
+int RunPack(const Arguments& args) {
+  SplitArguments split;
+  if (!SplitFlags(args, {"--ansi"}, split) || split.words.size() != 1) return UsageError(kPackCommand);
+  PinValueConventions(split.Has("--ansi"));
+  const std::optional<std::string> table = ArgumentToAnsi(split.words[0]);
+  if (!table) return PrintArgumentError(split.words[0]);
+  support::AutoReportOff quiet;
+  engine::Use(*table);
+  if (support::ErrorCode() != 0) return PrintEngineError();
+  const bool packed = engine::Pack();
+  if (support::ErrorCode() != 0) return PrintEngineError();
+  const int32_t kept = engine::RecCount();
+  engine::CloseDbf();
+  if (support::ErrorCode() != 0) return PrintEngineError();
+  if (!packed) {
+    std::fprintf(stderr, "tomekeep-db pack: %s is open in another program; nothing was changed\n",
+                 split.words[0].c_str());
+    return kExitFailure;
+  }
+  std::printf("%d records kept\n", kept);
+  return kExitOk;
+}
+
+}  // namespace
+
+constinit const Command kPackCommand = {"pack", "[--ansi] TABLE", &RunPack};
+
+}  // namespace tools

@@ -1,0 +1,44 @@
+// Comma-separated values as tomekeep-db reads them: fields separated by
+// commas, rows by LF or CR LF; a field in double quotes may hold commas, line
+// breaks and doubled quotes. Text is taken as bytes; the caller converts it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+struct CsvRow {
+  int line = 0;  // line of the input on which the row starts, counted from 1
+  std::vector<std::string> cells;
+};
+
+// Reads the rows of a CSV text one at a time. Blank lines are skipped; a
+// byte-order mark at the start is ignored. The first malformed spot (an
+// unterminated quoted field, a quote inside an unquoted field, text after a
+// closing quote) ends the reading with an error naming its line.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text);
+
+  // The next row; false at the end of the text or at a malformed row.
+  bool Next(CsvRow& row);
+  // Empty, or what is wrong and where ("line 3: unterminated quoted field").
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool AtLineEnd() const;
+  void SkipLineEnd();
+  std::string ReadRow(CsvRow& row);
+  std::string ReadPlain(std::string& cell);
+  std::string ReadQuoted(std::string& cell);
+  std::string Problem(const std::string& what) const;
+
+  std::string_view text_;
+  size_t at_ = 0;
+  int line_ = 1;
+  std::string error_;
+};
+
+}  // namespace tools

@@ -1,0 +1,84 @@
+#include "tools/record_marks.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string>
+#include <vector>
+
+#include "engine/locks.h"
+#include "engine/navigation.h"
+#include "engine/tables.h"
+#include "support/errors.h"
+#include "tools/cell_values.h"
+#include "tools/console.h"
+#include "tools/lock_wait.h"
+#include "tools/options.h"
+
+namespace tools {
+
+namespace {
+
+bool ParseRecordNumbers(const Arguments& words, std::vector<int32_t>& numbers) {
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    int32_t r = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), r);
+    if (error != std::errc() || end != word.data() + word.size()) return false;
+    numbers.push_back(r);
+  }
+  return !numbers.empty();
+}
+
+int Fail(const Command& command, const std::string& message) {
+  std::fprintf(stderr, "tomekeep-db %s: %s\n", command.name, message.c_str());
+  return kExitFailure;
+}
+
+// Marks one record under its lock; false after printing what went wrong.
+bool MarkRecord(const Command& command, int32_t r, void (*operation)()) {
+  engine::GO(r);
+  if (support::ErrorCode() != 0) {
+    PrintEngineError();
+    return false;
+  }
+  if (!WaitForLock(&engine::RLock)) {
+    Fail(command, "another program held the lock of record " + std::to_string(r) + " for 10 seconds");
+    return false;
+  }
+  operation();
+  const bool marked = support::ErrorCode() == 0;
+  if (!marked) PrintEngineError();
+  engine::Unlock();
+  return marked;
+}
+
+}  // namespace
+
+int MarkRecords(const Command& command, const Arguments& args, void (*operation)()) {
+  SplitArguments split;
+  std::vector<int32_t> numbers;
+  if (!SplitFlags(args, {"--ansi"}, split) || !ParseRecordNumbers(split.words, numbers)) return UsageError(command);
+  PinValueConventions(split.Has("--ansi"));
+  const std::optional<std::string> table = ArgumentToAnsi(split.words[0]);
+  if (!table) return PrintArgumentError(split.words[0]);
+  support::AutoReportOff quiet;
+  engine::Use(*table);
+  if (support::ErrorCode() != 0) return PrintEngineError();
+  const int32_t count = engine::RecCount();
+  for (int32_t r : numbers) {
+    if (r < 1 || r > count) {
+      engine::CloseDbf();
+      return Fail(command, "record " + std::to_string(r) + " does not exist (the table has " +
+                               std::to_string(count) + " records; nothing was changed)");
+    }
+  }
+  bool ok = true;
+  for (size_t i = 0; i < numbers.size() && ok; ++i) ok = MarkRecord(command, numbers[i], operation);
+  engine::CloseDbf();
+  if (support::ErrorCode() != 0) return PrintEngineError();
+  return ok ? kExitOk : kExitFailure;
+}
+
+}  // namespace tools
