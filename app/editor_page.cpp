@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -117,6 +118,8 @@ void TForm1::BuildEditorPage(QWidget* page) {
   lvrecords_->header()->setSectionsMovable(false);
   lvrecords_->header()->setStretchLastSection(false);
   lvrecords_->header()->resizeSection(0, 265);
+  connect(lvrecords_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { Guarded([this] { lvrecordsSelectItem(); }); });
 
   AddLabel(page, "Label2", QStringLiteral("Title (required):"), 329, 40);
   edtitle_ = AddEdit(page, "edtitle", {329, 59, 389, 23});
@@ -151,14 +154,18 @@ void TForm1::BuildEditorPage(QWidget* page) {
   AddPictureButton(page, "btnshowfile", {695, 384, 23, 25}, QStyle::SP_FileDialogContentsView,
                    QStringLiteral("Show the attached file"));
 
-  AddButton(page, "btnclearfields", {329, 437, 85, 25}, QStringLiteral("Clear Fields"),
-            QStringLiteral("Clear the input fields"));
-  AddButton(page, "btnaddnew", {420, 437, 85, 25}, QStringLiteral("Add New"),
-            QStringLiteral("Add the entered data as a new catalog entry"));
-  AddButton(page, "btnupdate", {511, 437, 85, 25}, QStringLiteral("Update"),
-            QStringLiteral("Update the currently selected catalog entry with the modified data"));
-  AddButton(page, "btndelete", {633, 437, 85, 25}, QStringLiteral("Delete"),
-            QStringLiteral("Remove the currently selected catalog entry from the catalog"));
+  QToolButton* btnclearfields = AddButton(page, "btnclearfields", {329, 437, 85, 25}, QStringLiteral("Clear Fields"),
+                                          QStringLiteral("Clear the input fields"));
+  QToolButton* btnaddnew = AddButton(page, "btnaddnew", {420, 437, 85, 25}, QStringLiteral("Add New"),
+                                     QStringLiteral("Add the entered data as a new catalog entry"));
+  QToolButton* btnupdate = AddButton(page, "btnupdate", {511, 437, 85, 25}, QStringLiteral("Update"),
+                                     QStringLiteral("Update the currently selected catalog entry with the modified data"));
+  QToolButton* btndelete = AddButton(page, "btndelete", {633, 437, 85, 25}, QStringLiteral("Delete"),
+                                     QStringLiteral("Remove the currently selected catalog entry from the catalog"));
+  connect(btnclearfields, &QToolButton::clicked, this, [this] { Guarded([this] { btnclearfieldsClick(); }); });
+  connect(btnaddnew, &QToolButton::clicked, this, [this] { Guarded([this] { btnaddnewClick(); }); });
+  connect(btnupdate, &QToolButton::clicked, this, [this] { Guarded([this] { btnupdateClick(); }); });
+  connect(btndelete, &QToolButton::clicked, this, [this] { Guarded([this] { btndeleteClick(); }); });
 
   // Enter moves along the fields in a ring.
   KeyFilter::Install(edtitle_, [this] { cbauthor_->setFocus(Qt::TabFocusReason); });

@@ -14,6 +14,7 @@
 #include "app/messages.h"
 #include "app/program_home.h"
 #include "app/qt_ui_services.h"
+#include "dataset/dataset_startup.h"
 #include "engine/startup.h"
 #include "platform/db/errors.h"
 #include "support/support_startup.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
 
   support::SupportStartup();
   engine::EngineStartup();
+  dataset::DatasetStartup();
 
   QApplication::setApplicationName(QStringLiteral("Tomekeep"));
   app::ApplyProgramStyle(application);

@@ -41,6 +41,7 @@ TForm1::TForm1(std::string catalogsFolder) : catalogs_folder_(std::move(catalogs
   setObjectName("Form1");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  SetUpTable();
   BuildMenus();
   BuildStatusBar();
   BuildPages();
@@ -55,9 +56,12 @@ void TForm1::BuildMenus() {
   file->setObjectName("mnufile");
   mnunew_ = AddItem(file, "mnunew", QStringLiteral("&New Catalog"));
   mnunew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  connect(mnunew_, &QAction::triggered, this, [this] { Guarded([this] { mnunewClick(); }); });
   mnuopen_ = AddItem(file, "mnuopen", QStringLiteral("&Open Catalog"));
   mnuopen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  connect(mnuopen_, &QAction::triggered, this, [this] { Guarded([this] { mnuopenClick(); }); });
   mnuclose_ = AddItem(file, "mnuclose", QStringLiteral("C&lose Catalog"));
+  connect(mnuclose_, &QAction::triggered, this, [this] { Guarded([this] { mnucloseClick(); }); });
   file->addSeparator();
   mnuprintpreview_ = AddItem(file, "mnuprintpreview", QStringLiteral("Print Pre&view"));
   mnuprintpreview_->setVisible(false);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dataset/file_dataset.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -38,6 +40,8 @@ class TForm1 : public QMainWindow {
   ~TForm1() override;
 
   TCatalog CurrentCatalog;
+  // The open catalog's table.
+  dataset::TVxDbf dbf;
   // The record shown in the editor's fields, or -1.
   int32_t SelectedRecNo = -1;
   const std::string& CatalogsFolder() const { return catalogs_folder_; }
@@ -45,8 +49,14 @@ class TForm1 : public QMainWindow {
   // Catalogs.
   void Restart();
   void UpdateStatusbar();
+  void NewCatalog();
+  void OpenCatalog();
+  void CloseCatalog();
 
   // Menu handlers.
+  void mnunewClick();
+  void mnuopenClick();
+  void mnucloseClick();
   void mnuexitClick();
   void mnuprintClick();
   void mnuprintpreviewClick();
@@ -54,7 +64,13 @@ class TForm1 : public QMainWindow {
   void PrintPreview();
 
   // Entry editor.
+  void Reload();
   void ClearSheet();
+  void lvrecordsSelectItem();
+  void btnclearfieldsClick();
+  void btnaddnewClick();
+  void btnupdateClick();
+  void btndeleteClick();
   void btnbrowseClick();
   void btnclearClick();
 
@@ -66,13 +82,26 @@ class TForm1 : public QMainWindow {
   // The text of a status bar panel (0 to 4).
   QString StatusPanelText(int panel) const;
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void FormCreate();
+  void FormCloseQuery();
   void BuildMenus();
   void BuildStatusBar();
   void BuildPages();
   void BuildEditorPage(QWidget* page);
   void ShowPage(QWidget* page);
+  void SetUpTable();
+  void LeaveCatalog();
+  // A field of the current record with its trailing blanks removed.
+  std::string StoredText(const char* field);
+  // The selected line of the title list, or -1.
+  int SelectedLine() const;
+  void UnselectLine();
+  // The seven fields from the editor into the table's record.
+  void WriteFields();
   // CatalogsFolder + "/" + Name + suffix.
   std::string CatalogPath(const std::string& suffix) const;
   // Appends the combo box's text to its list when it is new there (letter case

@@ -20,6 +20,7 @@
 #include "app/app_style.h"
 #include "app/main_window.h"
 #include "app/modal_services.h"
+#include "dataset/dataset_startup.h"
 #include "support/ui_services.h"
 #include "tests/common/engine_fixture.h"
 
@@ -121,6 +122,8 @@ class AppTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // US conventions whatever the machine's locale says.
+    dataset::DatasetStartupWith({'.', ',', "M/d/yyyy", '/'});
     Application();
     previous_ui_ = support::InstallUiServices(&ui_);
     previous_modals_ = app::InstallModalServices(&modals_);
