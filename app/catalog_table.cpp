@@ -24,6 +24,17 @@ void TForm1::SetUpTable() {
   dbf.SetName("dbf");
   dbf.DbfFields() = {"title, C, 80, 0",  "author, C, 80, 0", "publisher, C, 80, 0", "year, N, 4, 0",
                      "genre, C, 80, 0",  "tags, C, 254, 0",  "file, C, 254, 0"};
+  // Every record is listed (deletes are packed at once); text is stored in
+  // the OEM code page; the table is shared, created when missing, without
+  // index files.
+  dbf.SetHideDeletedRecs(false);
+  dbf.SetTableLanguage(dataset::tlOem);
+  dbf.SetReadOnly(false);
+  dbf.CreateIndex = dataset::ciNotFound;
+  dbf.SetExclusive(false);
+  dbf.CreateIfNotFound = true;
+  dbf.SetShowProgress(true);
+  dbf.IndexList.clear();
 }
 
 void TForm1::LeaveCatalog() {
