@@ -219,22 +219,22 @@ void ResetSearchState() { Search() = SearchState{}; }
 
 bool LocateField(const std::string& field_name, const SearchValue& value, bool case_insensitive, bool exact) {
   support::ClearErrorCode();
-  std::string specification = FirstWord(field_name);
-  if (specification.empty()) return false;
-  if (case_insensitive) specification += " NOCASE";
-  if (exact) specification += " EXACT";
+  std::string field_request = FirstWord(field_name);
+  if (field_request.empty()) return false;
+  if (case_insensitive) field_request += " NOCASE";
+  if (exact) field_request += " EXACT";
   SearchState& search = Search();
   search.SearchText.clear();
 
   WorkArea* area = RequireTable(kRoutine);
   if (area == nullptr) return false;
-  std::string name = support::UpperText(support::TrimBlanks(specification));
+  std::string name = support::UpperText(support::TrimBlanks(field_request));
   search.CaseSensitive = !support::RemoveOption(" NOCASE", name);
   search.Exact = support::RemoveOption(" EXACT", name);
   const int f = FieldNo(name);
   if (f == 0) {
     support::SetError(kInvalidParameter, "Unrecognized field name [" + std::string(kRoutine) + "(" +
-                                             support::UpperText(specification) + ")]");
+                                             support::UpperText(field_request) + ")]");
     return false;
   }
   search.SearchText = SearchTextFor(area->fields[f - 1], value);

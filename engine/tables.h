@@ -9,7 +9,7 @@
 namespace engine {
 
 // Opens a table into the current work area, closing whatever was open there.
-// The command is a file specification followed by option words:
+// The command is a file name followed by option words:
 // "books", "books exclusive", "books alias b", "books exclusive alias b".
 // Without a field buffer (nullptr, size 0) the engine allocates one; a
 // caller's buffer must have exactly the size the field table needs (error
