@@ -1,0 +1,207 @@
+// The entry editor page: its controls, their input rules and the attached-file
+// buttons.
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeView>
+#include <functional>
+
+#include "app/app_style.h"
+#include "app/key_filter.h"
+#include "app/main_window.h"
+#include "app/messages.h"
+#include "app/modal_services.h"
+#include "app/text_edge.h"
+#include "app/title_list_model.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kUnstorablePath[] =
+    "The path of this file contains characters that a catalog cannot store. Please choose another file.";
+// Background of the read-only file field.
+constexpr QRgb kFileFieldColour = 0xF2F2F2;
+
+// Runs an action when the focus leaves a combo box for another control of the
+// same window (not for its own drop-down list or another window).
+class FocusLeaveFilter : public QObject {
+ public:
+  FocusLeaveFilter(QComboBox* combo, std::function<void()> action) : QObject(combo), action_(std::move(action)) {
+    combo->installEventFilter(this);
+  }
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) action_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
+QLabel* AddLabel(QWidget* page, const char* object, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, page);
+  label->setObjectName(object);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* AddEdit(QWidget* page, const char* object, const QRect& place) {
+  auto* edit = new QLineEdit(page);
+  edit->setObjectName(object);
+  edit->setGeometry(place);
+  return edit;
+}
+
+QComboBox* AddCombo(QWidget* page, const char* object, const QRect& place) {
+  auto* combo = new QComboBox(page);
+  combo->setObjectName(object);
+  combo->setGeometry(place);
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);  // values stay as typed
+  combo->setValidator(new CatalogTextValidator(combo));
+  return combo;
+}
+
+QToolButton* AddButton(QWidget* page, const char* object, const QRect& place, const QString& text,
+                       const QString& hint) {
+  auto* button = new QToolButton(page);
+  button->setObjectName(object);
+  button->setGeometry(place);
+  button->setText(text);
+  button->setToolTip(hint);
+  button->setCursor(Qt::PointingHandCursor);
+  // Like the classic speed button it never takes the focus, so a click leaves
+  // the focus (and the focus-leave rules) where they are.
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+QToolButton* AddPictureButton(QWidget* page, const char* object, const QRect& place, QStyle::StandardPixmap picture,
+                              const QString& hint) {
+  QToolButton* button = AddButton(page, object, place, QString(), hint);
+  button->setIcon(page->style()->standardIcon(picture));
+  button->setAutoRaise(true);
+  return button;
+}
+
+}  // namespace
+
+void TForm1::BuildEditorPage(QWidget* page) {
+  lblcatalogname_ = AddLabel(page, "lblcatalogname", QString(), 16, 16);
+  lblcatalogname_->setFont(HeadingFont());
+  lblcatalogname_->setFixedWidth(290);
+
+  AddLabel(page, "Label1", QStringLiteral("Catalog Entries:"), 16, 40);
+  lvrecords_ = new QTreeView(page);
+  lvrecords_->setObjectName("lvrecords");
+  lvrecords_->setGeometry(16, 61, 290, 401);
+  titles_ = new TitleListModel(lvrecords_);
+  lvrecords_->setModel(titles_);
+  lvrecords_->setRootIsDecorated(false);
+  lvrecords_->setItemsExpandable(false);
+  lvrecords_->setUniformRowHeights(true);
+  lvrecords_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvrecords_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvrecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvrecords_->setAllColumnsShowFocus(true);
+  lvrecords_->header()->setSectionsMovable(false);
+  lvrecords_->header()->setStretchLastSection(false);
+  lvrecords_->header()->resizeSection(0, 265);
+  connect(lvrecords_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { Guarded([this] { lvrecordsSelectItem(); }); });
+
+  AddLabel(page, "Label2", QStringLiteral("Title (required):"), 329, 40);
+  edtitle_ = AddEdit(page, "edtitle", {329, 59, 389, 23});
+  edtitle_->setValidator(new CatalogTextValidator(edtitle_));
+  AddLabel(page, "edauthor", QStringLiteral("Author / Artist:"), 329, 94);
+  cbauthor_ = AddCombo(page, "cbauthor", {329, 113, 389, 23});
+  AddLabel(page, "edtopic", QStringLiteral("Album / Publisher:"), 329, 148);
+  cbtopic_ = AddCombo(page, "cbtopic", {329, 167, 389, 23});
+  AddLabel(page, "label100", QStringLiteral("Genre:"), 329, 202);
+  cbgenre_ = AddCombo(page, "cbgenre", {329, 221, 389, 23});
+  AddLabel(page, "Label6", QStringLiteral("Year:"), 329, 256);
+  edyear_ = AddEdit(page, "edyear", {329, 275, 62, 23});
+  edyear_->setValidator(new DigitsValidator(edyear_));
+  AddLabel(page, "Label7", QStringLiteral("Tags:"), 329, 310);
+  edtags_ = AddEdit(page, "edtags", {329, 329, 389, 23});
+  edtags_->setValidator(new CatalogTextValidator(edtags_));
+  AddLabel(page, "Label8", QStringLiteral("File Location:"), 329, 366);
+  edfile_ = AddEdit(page, "edfile", {329, 385, 323, 23});
+  edfile_->setReadOnly(true);
+  QPalette grey = edfile_->palette();
+  grey.setColor(QPalette::Base, QColor(kFileFieldColour));
+  edfile_->setPalette(grey);
+
+  QToolButton* btnbrowse = AddPictureButton(page, "btnbrowse", {651, 384, 23, 25}, QStyle::SP_DirOpenIcon,
+                                            QStringLiteral("Select the file to attach"));
+  connect(btnbrowse, &QToolButton::clicked, this, [this] { Guarded([this] { btnbrowseClick(); }); });
+  QToolButton* btnclear =
+      AddPictureButton(page, "btnclear", {673, 384, 23, 25}, QStyle::SP_DialogDiscardButton,
+                       QStringLiteral("Remove the file (the file will NOT be deleted from your harddisk!)"));
+  connect(btnclear, &QToolButton::clicked, this, [this] { btnclearClick(); });
+  // Opening the attached file arrives with the file viewer and player.
+  AddPictureButton(page, "btnshowfile", {695, 384, 23, 25}, QStyle::SP_FileDialogContentsView,
+                   QStringLiteral("Show the attached file"));
+
+  QToolButton* btnclearfields = AddButton(page, "btnclearfields", {329, 437, 85, 25}, QStringLiteral("Clear Fields"),
+                                          QStringLiteral("Clear the input fields"));
+  QToolButton* btnaddnew = AddButton(page, "btnaddnew", {420, 437, 85, 25}, QStringLiteral("Add New"),
+                                     QStringLiteral("Add the entered data as a new catalog entry"));
+  QToolButton* btnupdate = AddButton(page, "btnupdate", {511, 437, 85, 25}, QStringLiteral("Update"),
+                                     QStringLiteral("Update the currently selected catalog entry with the modified data"));
+  QToolButton* btndelete = AddButton(page, "btndelete", {633, 437, 85, 25}, QStringLiteral("Delete"),
+                                     QStringLiteral("Remove the currently selected catalog entry from the catalog"));
+  connect(btnclearfields, &QToolButton::clicked, this, [this] { Guarded([this] { btnclearfieldsClick(); }); });
+  connect(btnaddnew, &QToolButton::clicked, this, [this] { Guarded([this] { btnaddnewClick(); }); });
+  connect(btnupdate, &QToolButton::clicked, this, [this] { Guarded([this] { btnupdateClick(); }); });
+  connect(btndelete, &QToolButton::clicked, this, [this] { Guarded([this] { btndeleteClick(); }); });
+
+  // Enter moves along the fields in a ring.
+  KeyFilter::Install(edtitle_, [this] { cbauthor_->setFocus(Qt::TabFocusReason); });
+  KeyFilter::Install(cbauthor_, [this] { cbtopic_->setFocus(Qt::TabFocusReason); });
+  KeyFilter::Install(cbtopic_, [this] { cbgenre_->setFocus(Qt::TabFocusReason); });
+  KeyFilter::Install(cbgenre_, [this] { edyear_->setFocus(Qt::TabFocusReason); });
+  KeyFilter::Install(edyear_, [this] { edtags_->setFocus(Qt::TabFocusReason); });
+  KeyFilter::Install(edtags_, [this] { edtitle_->setFocus(Qt::TabFocusReason); });
+
+  for (QComboBox* combo : {cbauthor_, cbtopic_, cbgenre_}) {
+    new FocusLeaveFilter(combo, [this, combo] { Guarded([this, combo] { cbOnExit(*combo); }); });
+  }
+}
+
+void TForm1::ClearSheet() {
+  edtitle_->clear();
+  edyear_->clear();
+  edtags_->clear();
+  edfile_->clear();
+  for (QComboBox* combo : {cbauthor_, cbtopic_, cbgenre_}) {
+    combo->clear();
+    combo->clearEditText();
+  }
+}
+
+void TForm1::btnbrowseClick() {
+  const std::optional<QString> chosen =
+      Modals().ChooseFileToOpen(this, {QStringLiteral("Select File..."), QStringLiteral("All Files (*)")});
+  if (!chosen) return;
+  if (!SurvivesCatalog(*chosen)) {
+    ShowWarning(kUnstorablePath);
+    return;
+  }
+  edfile_->setText(*chosen);
+}
+
+void TForm1::btnclearClick() { edfile_->clear(); }
+
+}  // namespace app

@@ -1,0 +1,142 @@
+// The entry editor's work on the catalog table: the title list, loading an
+// entry into the fields and the four buttons.
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTreeView>
+
+#include "app/main_window.h"
+#include "app/messages.h"
+#include "app/text_edge.h"
+#include "app/title_list_model.h"
+#include "support/text.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kTitleRequired[] = "The title field is required.";
+constexpr char kNothingToUpdate[] = "No entry selected toupdate!";
+constexpr char kNothingToDelete[] = "Please select the entry to delete!";
+constexpr char kConfirmDelete[] = "Are you sure you want to delete the selected entry?";
+
+// The year as typed: a whole number, 0 when empty or out of range.
+int32_t YearValue(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  return ok ? value : 0;
+}
+
+}  // namespace
+
+std::string TForm1::StoredText(const char* field) { return support::TrimTrailing(dbf.GetFieldStr(field)); }
+
+int TForm1::SelectedLine() const {
+  const QModelIndexList rows = lvrecords_->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void TForm1::UnselectLine() { lvrecords_->selectionModel()->clearSelection(); }
+
+void TForm1::Reload() {
+  // A large catalog takes a moment to read.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+  std::vector<std::string> titles;
+  titles.reserve(static_cast<size_t>(std::max(0, dbf.RecCount())));
+  for (dbf.First(); !dbf.Eof(); dbf.Next()) titles.push_back(StoredText("title"));
+  titles_->SetTitles(std::move(titles));
+}
+
+void TForm1::lvrecordsSelectItem() {
+  const int line = SelectedLine();
+  if (line < 0) return;
+  dbf.Go(line + 1);
+  edtitle_->setText(ToQt(StoredText("title")));
+  cbauthor_->setEditText(ToQt(StoredText("author")));
+  cbtopic_->setEditText(ToQt(StoredText("publisher")));
+  cbgenre_->setEditText(ToQt(StoredText("genre")));
+  edtags_->setText(ToQt(StoredText("tags")));
+  edfile_->setText(ToQt(StoredText("file")));
+  edyear_->setText(QString::number(dbf.GetFieldInt("year")));
+  SelectedRecNo = dbf.RecNo();
+}
+
+void TForm1::WriteFields() {
+  dbf.SetFieldStr("title", ToAnsiLossy(edtitle_->text()));
+  dbf.SetFieldStr("author", ToAnsiLossy(cbauthor_->currentText()));
+  dbf.SetFieldStr("publisher", ToAnsiLossy(cbtopic_->currentText()));
+  dbf.SetFieldInt("year", YearValue(edyear_->text()));
+  dbf.SetFieldStr("genre", ToAnsiLossy(cbgenre_->currentText()));
+  dbf.SetFieldStr("tags", ToAnsiLossy(edtags_->text()));
+  dbf.SetFieldStr("file", ToAnsiLossy(edfile_->text()));
+}
+
+void TForm1::btnclearfieldsClick() {
+  SaveCombos();
+  ClearSheet();
+  LoadCombos();
+  UnselectLine();
+  SelectedRecNo = -1;
+  edtitle_->setFocus();
+}
+
+void TForm1::btnaddnewClick() {
+  UnselectLine();
+  SelectedRecNo = -1;
+  if (edtitle_->text().isEmpty()) {
+    ShowWarning(kTitleRequired);
+    return;
+  }
+  dbf.ClearRecord();
+  WriteFields();
+  dbf.ALock();
+  dbf.AppendRec();
+  dbf.UnLock();
+  SaveCombos();
+  Reload();
+  CurrentCatalog.EntryCount = dbf.RecCount();
+  UpdateStatusbar();
+}
+
+void TForm1::btnupdateClick() {
+  if (SelectedRecNo == -1) {
+    ShowWarning(kNothingToUpdate);
+    return;
+  }
+  if (edtitle_->text().isEmpty()) {
+    ShowWarning(kTitleRequired);
+    return;
+  }
+  dbf.Go(SelectedRecNo);
+  const std::string stored_title = StoredText("title");
+  dbf.RLock();
+  WriteFields();
+  dbf.ReplaceRec();
+  dbf.UnLock();
+  SaveCombos();
+  if (stored_title != ToAnsiLossy(edtitle_->text())) Reload();
+}
+
+void TForm1::btndeleteClick() {
+  if (SelectedLine() < 0) {
+    ShowWarning(kNothingToDelete);
+    return;
+  }
+  if (!AskYesNo(kConfirmDelete)) return;
+  dbf.SetExclusive(true);
+  dbf.Go(SelectedRecNo);
+  dbf.DeleteRec();
+  dbf.Pack();
+  dbf.SetExclusive(false);
+  ClearSheet();
+  LoadCombos();
+  SelectedRecNo = -1;
+  Reload();
+  CurrentCatalog.EntryCount = dbf.RecCount();
+  UpdateStatusbar();
+}
+
+}  // namespace app

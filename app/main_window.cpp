@@ -1,0 +1,173 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <filesystem>
+#include <system_error>
+
+#include "app/messages.h"
+#include "app/placement.h"
+#include "app/text_edge.h"
+#include "app/title_list_model.h"
+#include "app/version_info.h"
+#include "platform/native_path.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kNotImplemented[] = "Function not implemented yet.";
+
+struct PanelSpec {
+  const char* text;
+  int width;
+};
+constexpr PanelSpec kPanels[5] = {{"Catalog:", 50}, {"", 200}, {"Entries:", 50}, {"", 60}, {"", 60}};
+
+QAction* AddItem(QMenu* menu, const char* object, const QString& caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(object);
+  return action;
+}
+
+}  // namespace
+
+TForm1::TForm1(std::string catalogsFolder) : catalogs_folder_(std::move(catalogsFolder)) {
+  setObjectName("Form1");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  SetUpTable();
+  BuildMenus();
+  BuildStatusBar();
+  BuildPages();
+  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName("mnufile");
+  mnunew_ = AddItem(file, "mnunew", QStringLiteral("&New Catalog"));
+  mnunew_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  connect(mnunew_, &QAction::triggered, this, [this] { Guarded([this] { mnunewClick(); }); });
+  mnuopen_ = AddItem(file, "mnuopen", QStringLiteral("&Open Catalog"));
+  mnuopen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  connect(mnuopen_, &QAction::triggered, this, [this] { Guarded([this] { mnuopenClick(); }); });
+  mnuclose_ = AddItem(file, "mnuclose", QStringLiteral("C&lose Catalog"));
+  connect(mnuclose_, &QAction::triggered, this, [this] { Guarded([this] { mnucloseClick(); }); });
+  file->addSeparator();
+  mnuprintpreview_ = AddItem(file, "mnuprintpreview", QStringLiteral("Print Pre&view"));
+  mnuprintpreview_->setVisible(false);
+  connect(mnuprintpreview_, &QAction::triggered, this, [this] { Guarded([this] { mnuprintpreviewClick(); }); });
+  mnuprint_ = AddItem(file, "mnuprint", QStringLiteral("&Print"));
+  mnuprint_->setVisible(false);
+  connect(mnuprint_, &QAction::triggered, this, [this] { Guarded([this] { mnuprintClick(); }); });
+  file->addSeparator()->setVisible(false);
+  // Preferences (the audio player) arrive with the player itself.
+  mnuPreferences_ = AddItem(file, "mnuPreferences", QStringLiteral("Preferences"));
+  mnuexit_ = AddItem(file, "mnuexit", QStringLiteral("E&xit"));
+  connect(mnuexit_, &QAction::triggered, this, [this] { mnuexitClick(); });
+
+  QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
+  search->setObjectName("mnusearchmenu");
+  // The search page is opened from here once it exists.
+  mnusearch_ = AddItem(search, "mnusearch", QStringLiteral("Search in current catalog"));
+  mnusearch_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  mnuSearchAll_ = AddItem(search, "mnuSearchAll", QStringLiteral("Search in all catalogs"));
+  mnuSearchAll_->setVisible(false);
+}
+
+void TForm1::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("StatusBar");
+  bar->setSizeGripEnabled(false);
+  for (size_t i = 0; i < panels_.size(); ++i) {
+    auto* panel = new QLabel(QString::fromLatin1(kPanels[i].text), bar);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panel->setFixedWidth(kPanels[i].width);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar->addWidget(panel);
+    panels_[i] = panel;
+  }
+}
+
+void TForm1::BuildPages() {
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName("pages");
+  setCentralWidget(pages_);
+  pagestart_ = new QWidget(pages_);
+  pagestart_->setObjectName("pagestart");
+  pagedb_ = new QWidget(pages_);
+  pagedb_->setObjectName("pagedb");
+  pagesearch_ = new QWidget(pages_);
+  pagesearch_->setObjectName("pagesearch");
+  pages_->addWidget(pagestart_);
+  pages_->addWidget(pagedb_);
+  pages_->addWidget(pagesearch_);
+  BuildEditorPage(pagedb_);
+}
+
+void TForm1::FormCreate() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(PlaceOnWorkArea(screen->availableGeometry(), frameGeometry().size()));
+  }
+  setWindowTitle(ToQt(MainCaption(ProgramVersionInfo())));
+  // The pages have no tabs: the program switches them itself.
+  std::error_code ignored;  // a folder that cannot be made shows when a catalog is created there
+  std::filesystem::create_directories(platform::NativePath(catalogs_folder_), ignored);
+  Restart();
+}
+
+void TForm1::Restart() {
+  CurrentCatalog.IsOpen = false;
+  CurrentCatalog.Name.clear();
+  CurrentCatalog.EntryCount = 0;
+  mnuclose_->setEnabled(false);
+  mnuprintpreview_->setEnabled(false);
+  mnuprint_->setEnabled(false);
+  mnusearch_->setEnabled(false);
+  panels_[1]->clear();
+  panels_[3]->clear();
+  ShowPage(pagestart_);
+  titles_->Clear();
+  SelectedRecNo = -1;
+}
+
+void TForm1::UpdateStatusbar() {
+  panels_[1]->setText(ToQt(CurrentCatalog.Name));
+  panels_[3]->setText(QString::number(CurrentCatalog.EntryCount));
+  mnunew_->setEnabled(true);
+  mnuopen_->setEnabled(true);
+  const bool open = CurrentCatalog.IsOpen;
+  mnuclose_->setEnabled(open);
+  mnuprintpreview_->setEnabled(open);
+  mnuprint_->setEnabled(open);
+  mnusearch_->setEnabled(open);
+}
+
+QString TForm1::StatusPanelText(int panel) const { return panels_.at(static_cast<size_t>(panel))->text(); }
+
+void TForm1::ShowPage(QWidget* page) { pages_->setCurrentWidget(page); }
+
+std::string TForm1::CatalogPath(const std::string& suffix) const {
+  return catalogs_folder_ + "/" + CurrentCatalog.Name + suffix;
+}
+
+void TForm1::mnuexitClick() { close(); }
+
+void TForm1::mnuprintClick() { Print(); }
+
+void TForm1::mnuprintpreviewClick() { PrintPreview(); }
+
+void TForm1::Print() { ShowInformation(kNotImplemented); }
+
+void TForm1::PrintPreview() { ShowInformation(kNotImplemented); }
+
+}  // namespace app

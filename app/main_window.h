@@ -1,0 +1,142 @@
+// The main window: start-up, the open catalog, the entry editor and the value
+// history lists of the open catalog.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dataset/file_dataset.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+class QTreeView;
+
+namespace app {
+
+class TitleListModel;
+
+// The program state: the open catalog.
+struct TCatalog {
+  std::string Name;         // engine text; empty when none is open
+  int32_t EntryCount = 0;   // records in the open table, as last counted
+  bool IsOpen = false;
+};
+
+class TForm1 : public QMainWindow {
+ public:
+  // Client area 744 by 584 pixels, below the menu bar.
+  static constexpr int kClientWidth = 744;
+  static constexpr int kClientHeight = 584;
+
+  // Runs the start-up: placement, caption, the catalogs folder (engine text)
+  // created with its parents, the start page.
+  explicit TForm1(std::string catalogsFolder);
+  ~TForm1() override;
+
+  TCatalog CurrentCatalog;
+  // The open catalog's table.
+  dataset::TVxDbf dbf;
+  // The record shown in the editor's fields, or -1.
+  int32_t SelectedRecNo = -1;
+  const std::string& CatalogsFolder() const { return catalogs_folder_; }
+
+  // Catalogs.
+  void Restart();
+  void UpdateStatusbar();
+  void NewCatalog();
+  void OpenCatalog();
+  void CloseCatalog();
+
+  // Menu handlers.
+  void mnunewClick();
+  void mnuopenClick();
+  void mnucloseClick();
+  void mnuexitClick();
+  void mnuprintClick();
+  void mnuprintpreviewClick();
+  void Print();
+  void PrintPreview();
+
+  // Entry editor.
+  void Reload();
+  void ClearSheet();
+  void lvrecordsSelectItem();
+  void btnclearfieldsClick();
+  void btnaddnewClick();
+  void btnupdateClick();
+  void btndeleteClick();
+  void btnbrowseClick();
+  void btnclearClick();
+
+  // Value history lists.
+  void cbOnExit(QComboBox& combo);
+  void SaveCombos();
+  void LoadCombos();
+
+  // The text of a status bar panel (0 to 4).
+  QString StatusPanelText(int panel) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormCloseQuery();
+  void BuildMenus();
+  void BuildStatusBar();
+  void BuildPages();
+  void BuildEditorPage(QWidget* page);
+  void ShowPage(QWidget* page);
+  void SetUpTable();
+  void LeaveCatalog();
+  // A field of the current record with its trailing blanks removed.
+  std::string StoredText(const char* field);
+  // The selected line of the title list, or -1.
+  int SelectedLine() const;
+  void UnselectLine();
+  // The seven fields from the editor into the table's record.
+  void WriteFields();
+  // CatalogsFolder + "/" + Name + suffix.
+  std::string CatalogPath(const std::string& suffix) const;
+  // Appends the combo box's text to its list when it is new there (letter case
+  // ignored); answers whether it did.
+  bool AddShownValue(QComboBox& combo);
+
+  std::string catalogs_folder_;
+
+  QAction* mnunew_ = nullptr;
+  QAction* mnuopen_ = nullptr;
+  QAction* mnuclose_ = nullptr;
+  QAction* mnuprintpreview_ = nullptr;
+  QAction* mnuprint_ = nullptr;
+  QAction* mnuPreferences_ = nullptr;
+  QAction* mnuexit_ = nullptr;
+  QAction* mnusearch_ = nullptr;
+  QAction* mnuSearchAll_ = nullptr;
+
+  std::array<QLabel*, 5> panels_ = {};
+
+  QStackedWidget* pages_ = nullptr;
+  QWidget* pagestart_ = nullptr;
+  QWidget* pagedb_ = nullptr;
+  QWidget* pagesearch_ = nullptr;
+
+  QLabel* lblcatalogname_ = nullptr;
+  QTreeView* lvrecords_ = nullptr;
+  TitleListModel* titles_ = nullptr;
+  QLineEdit* edtitle_ = nullptr;
+  QComboBox* cbauthor_ = nullptr;
+  QComboBox* cbtopic_ = nullptr;
+  QComboBox* cbgenre_ = nullptr;
+  QLineEdit* edyear_ = nullptr;
+  QLineEdit* edtags_ = nullptr;
+  QLineEdit* edfile_ = nullptr;
+};
+
+}  // namespace app

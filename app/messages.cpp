@@ -1,0 +1,46 @@
+#include "app/messages.h"
+
+#include <stdexcept>
+
+#include "platform/db/errors.h"
+#include "support/errors.h"
+#include "support/ui_services.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kApplicationTitle[] = "Tomekeep";
+
+}  // namespace
+
+void ShowWarning(const std::string& text) {
+  support::ShowMessageBox(text, kWarningCaption, support::MB_OK | support::MB_ICONWARNING);
+}
+
+void ShowError(const std::string& text) {
+  support::ShowMessageBox(text, kErrorCaption, support::MB_OK | support::MB_ICONERROR);
+}
+
+void ShowInformation(const std::string& text) {
+  support::ShowMessageBox(text, kInformationCaption, support::MB_OK | support::MB_ICONINFORMATION);
+}
+
+bool AskYesNo(const std::string& text) {
+  return support::ShowMessageBox(text, kConfirmCaption, support::MB_YESNO | support::MB_ICONQUESTION) ==
+         support::IDYES;
+}
+
+void ShowException(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const db::EAbort&) {
+    // The silent exception ends the action without a message.
+  } catch (const std::exception& exception) {
+    support::ShowMessageBox(exception.what(), kApplicationTitle, support::MB_OK | support::MB_ICONERROR);
+  } catch (...) {
+    support::ShowMessageBox("Unknown error", kApplicationTitle, support::MB_OK | support::MB_ICONERROR);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#include "app/modal_services.h"
+
+#include <QDialog>
+#include <QFileDialog>
+
+namespace app {
+
+namespace {
+
+ModalServices* installed = nullptr;
+
+}  // namespace
+
+void QtModalServices::ShowModal(QDialog& dialog) { dialog.exec(); }
+
+std::optional<QString> QtModalServices::ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) {
+  QFileDialog dialog(parent, request.title, QString(), request.filter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setSizeGripEnabled(true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+ModalServices& Modals() {
+  static QtModalServices qt_services;
+  return installed ? *installed : qt_services;
+}
+
+ModalServices* InstallModalServices(ModalServices* services) {
+  ModalServices* previous = installed;
+  installed = services;
+  return previous;
+}
+
+}  // namespace app

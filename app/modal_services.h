@@ -1,0 +1,42 @@
+// The seam for everything the program shows modally besides message boxes
+// (those go through support/ui_services.h): its own dialogs and the system's
+// open-file dialog. The program uses the Qt implementation; tests install a
+// script that drives the real dialog widgets instead of waiting for a user.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace app {
+
+// The open-file dialog's settings: the chosen file must exist.
+struct OpenFileRequest {
+  QString title;
+  QString filter;  // Qt form: "Description (patterns)"
+};
+
+class ModalServices {
+ public:
+  virtual ~ModalServices() = default;
+  // Shows the dialog modally; returns when it has closed.
+  virtual void ShowModal(QDialog& dialog) = 0;
+  // The chosen file's full path, or nothing when the user cancelled.
+  virtual std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) = 0;
+};
+
+class QtModalServices : public ModalServices {
+ public:
+  void ShowModal(QDialog& dialog) override;
+  std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) override;
+};
+
+// The services in use: the Qt ones until others are installed.
+ModalServices& Modals();
+// Installs services (not owned); nullptr returns to the Qt ones. Returns the
+// services installed before.
+ModalServices* InstallModalServices(ModalServices* services);
+
+}  // namespace app

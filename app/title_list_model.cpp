@@ -1,0 +1,34 @@
+#include "app/title_list_model.h"
+
+#include "app/text_edge.h"
+
+namespace app {
+
+void TitleListModel::SetTitles(std::vector<std::string> titles) {
+  beginResetModel();
+  titles_ = std::move(titles);
+  endResetModel();
+}
+
+void TitleListModel::Clear() { SetTitles({}); }
+
+int TitleListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+}
+
+QVariant TitleListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= Count()) return {};
+  if (role == Qt::DisplayRole) return ToQt(Title(index.row()));
+  return {};
+}
+
+QVariant TitleListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) return QStringLiteral("Title");
+  return {};
+}
+
+Qt::ItemFlags TitleListModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+}  // namespace app
