@@ -28,6 +28,20 @@ class CommandTest : public QuietEngineTest {
     return RunProgram(argv, temp_.Path(), input);
   }
 
+  // A run that succeeded and printed exactly `out`.
+  static void ExpectOutput(const ProgramResult& result, const std::string& out) {
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, out);
+    EXPECT_EQ(result.err, "");
+  }
+
+  // A run that failed with `exit_code`, printing only `err`.
+  static void ExpectFailure(const ProgramResult& result, int exit_code, const std::string& err) {
+    EXPECT_EQ(result.exit_code, exit_code);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, err);
+  }
+
   // An empty catalog-like table: TITLE C30, AUTHOR C20, YEAR N4, PRICE N8.2,
   // BOUGHT D, OWNED L.
   std::string EmptyCatalog(const std::string& name = "books.dbf") const {

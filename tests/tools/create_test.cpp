@@ -13,6 +13,7 @@
 #include "tests/common/dbf_builder.h"
 #include "tests/common/engine_tables.h"
 #include "tests/common/run_program.h"
+#include "tests/tools/command_fixture.h"
 #include "tests/common/second_process.h"
 
 namespace {
@@ -28,19 +29,8 @@ const std::vector<std::string> kCatalogFields = {"title, C, 80, 0", "author, C, 
 
 const std::string kUsage = "usage: tomekeep-db create [--force] TABLE FIELD...\n";
 
-class CreateToolTest : public testing_support::QuietEngineTest {
+class CreateToolTest : public testing_support::CommandTest {
  protected:
-  // Runs tomekeep-db with the arguments, in the temporary folder.
-  ProgramResult Run(const std::vector<std::string>& args) const {
-    const char* program = std::getenv("TOMEKEEP_DB");
-    if (program == nullptr) {
-      ADD_FAILURE() << "TOMEKEEP_DB must name the tomekeep-db program (CTest sets it)";
-      return {};
-    }
-    std::vector<std::string> argv = {program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return testing_support::RunProgram(argv, temp_.Path());
-  }
 
   ProgramResult Create(const std::string& table, const std::vector<std::string>& fields,
                        const std::vector<std::string>& options = {}) const {
@@ -67,11 +57,6 @@ class CreateToolTest : public testing_support::QuietEngineTest {
     EXPECT_EQ(result.err, "");
   }
 
-  static void ExpectFailure(const ProgramResult& result, int exit_code, const std::string& err) {
-    EXPECT_EQ(result.exit_code, exit_code);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, err);
-  }
 };
 
 // Both tables are written today; the date bytes 1-3 are left out.

@@ -13,6 +13,7 @@
 #include "tests/common/dbf_builder.h"
 #include "tests/common/engine_tables.h"
 #include "tests/common/run_program.h"
+#include "tests/tools/command_fixture.h"
 
 namespace {
 
@@ -20,34 +21,10 @@ using testing_support::DbfBuilder;
 using testing_support::EnginePath;
 using testing_support::ProgramResult;
 
-class DumpTest : public testing_support::QuietEngineTest {
+class DumpTest : public testing_support::CommandTest {
  protected:
   // Runs a program in the temporary folder.
   ProgramResult RunIn(std::vector<std::string> argv) const { return testing_support::RunProgram(argv, temp_.Path()); }
-
-  // Runs tomekeep-db with the arguments.
-  ProgramResult Run(const std::vector<std::string>& args) const {
-    const char* program = std::getenv("TOMEKEEP_DB");
-    if (program == nullptr) {
-      ADD_FAILURE() << "TOMEKEEP_DB must name the tomekeep-db program (CTest sets it)";
-      return {};
-    }
-    std::vector<std::string> argv = {program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunIn(argv);
-  }
-
-  static void ExpectCsv(const ProgramResult& result, const std::string& csv) {
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, csv);
-    EXPECT_EQ(result.err, "");
-  }
-
-  static void ExpectFailure(const ProgramResult& result, int exit_code, const std::string& err) {
-    EXPECT_EQ(result.exit_code, exit_code);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, err);
-  }
 
   // A table with every type; record 2 is deleted.
   static DbfBuilder Books() {
@@ -63,7 +40,7 @@ class DumpTest : public testing_support::QuietEngineTest {
 
 TEST_F(DumpTest, EveryRecordInOrderWithItsStoredValues) {
   Books().WriteTo(temp_.File("books.dbf"));
-  ExpectCsv(Run({"dump", "books"}),
+  ExpectOutput(Run({"dump", "books"}),
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,Dune,1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,7.25,,F,\r\n"
@@ -75,7 +52,7 @@ TEST_F(DumpTest, LogicalsAreTOrFAsTheEngineReadsThem) {
   builder.Field("OK", 'L', 1);
   for (const char* value : {"T", "t", "Y", "y", "F", "N", "?", " "}) builder.Record(value);
   builder.WriteTo(temp_.File("flags.dbf"));
-  ExpectCsv(Run({"dump", "flags"}), "_recno,_deleted,OK\r\n1,0,T\r\n2,0,T\r\n3,0,T\r\n4,0,T\r\n"
+  ExpectOutput(Run({"dump", "flags"}), "_recno,_deleted,OK\r\n1,0,T\r\n2,0,T\r\n3,0,T\r\n4,0,T\r\n"
                                     "5,0,F\r\n6,0,F\r\n7,0,F\r\n8,0,F\r\n");
 }
 
@@ -84,7 +61,7 @@ TEST_F(DumpTest, ValuesWithSeparatorsQuotesOrLineBreaksAreQuoted) {
   builder.Field("A", 'C', 8).Field("B", 'C', 8);
   builder.Record("x,y     say \"hi\"").Record("l1\r\nl2  plain   ").Record("  lead  'q'     ");
   builder.WriteTo(temp_.File("quotes.dbf"));
-  ExpectCsv(Run({"dump", "quotes"}),
+  ExpectOutput(Run({"dump", "quotes"}),
             "_recno,_deleted,A,B\r\n"
             "1,0,\"x,y\",\"say \"\"hi\"\"\"\r\n"
             "2,0,\"l1\r\nl2\",plain\r\n"
@@ -96,12 +73,12 @@ TEST_F(DumpTest, OemTextIsShownInUtf8AndAnsiTablesWithTheOption) {
   builder.Field("NAME", 'C', 6);
   builder.Record("Caf\x82").Record("\x8E\xE1\x80");  // code page 850: é, then Ä, ß and Ç
   builder.WriteTo(temp_.File("oem.dbf"));
-  ExpectCsv(Run({"dump", "oem"}),
+  ExpectOutput(Run({"dump", "oem"}),
             "_recno,_deleted,NAME\r\n1,0,Caf\xC3\xA9\r\n2,0,\xC3\x84\xC3\x9F\xC3\x87\r\n");
   // The same bytes as Windows-1252: a low quotation mark, Ž, á and the euro sign.
-  ExpectCsv(Run({"dump", "--ansi", "oem"}),
+  ExpectOutput(Run({"dump", "--ansi", "oem"}),
             "_recno,_deleted,NAME\r\n1,0,Caf\xE2\x80\x9A\r\n2,0,\xC5\xBD\xC3\xA1\xE2\x82\xAC\r\n");
-  ExpectCsv(Run({"dump", "oem", "--ansi"}),
+  ExpectOutput(Run({"dump", "oem", "--ansi"}),
             "_recno,_deleted,NAME\r\n1,0,Caf\xE2\x80\x9A\r\n2,0,\xC5\xBD\xC3\xA1\xE2\x82\xAC\r\n");
 }
 
@@ -109,7 +86,7 @@ TEST_F(DumpTest, EmptyTableGivesTheHeaderRowOnly) {
   DbfBuilder builder(0x03);
   builder.Field("N\xC4ME", 'C', 3);
   builder.WriteTo(temp_.File("empty.dbf"));
-  ExpectCsv(Run({"dump", "empty"}), "_recno,_deleted,N\xC3\x84ME\r\n");
+  ExpectOutput(Run({"dump", "empty"}), "_recno,_deleted,N\xC3\x84ME\r\n");
 }
 
 TEST_F(DumpTest, RecordsTheFileHoldsAreShownWhateverTheHeaderCountSays) {
@@ -142,7 +119,7 @@ TEST_F(DumpTest, RecordCutShortByTheEndOfTheFileIsNoRecord) {
   std::vector<unsigned char> bytes = Books().EndMarker(false).Bytes();
   bytes.resize(bytes.size() - 20);  // the file ends inside record 3
   testing_support::WriteAllBytes(temp_.File("cut.dbf"), bytes);
-  ExpectCsv(Run({"dump", "cut"}),
+  ExpectOutput(Run({"dump", "cut"}),
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,Dune,1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,7.25,,F,\r\n");
@@ -195,7 +172,7 @@ TEST_F(DumpTest, TablesWrittenByThePythonDbfModule) {
   }
   const ProgramResult written = RunIn({"/usr/bin/python3", "-c", kWriteWithDbf, temp_.File("py.dbf")});
   ASSERT_EQ(written.exit_code, 0) << written.err;
-  ExpectCsv(Run({"dump", "py"}),
+  ExpectOutput(Run({"dump", "py"}),
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,\"Caf\xC3\xA9 \"\"Le, Mans\"\"\",1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,-7.25,,F,2\r\n"
@@ -210,7 +187,7 @@ TEST_F(DumpTest, TablesWrittenByShapelib) {
   ASSERT_EQ(RunIn({"dbfadd", "shp", "Caf\xE9", "1999", "3.5"}).exit_code, 0);
   ASSERT_EQ(RunIn({"dbfadd", "shp", "", "0", "-1.25"}).exit_code, 0);
   ASSERT_EQ(RunIn({"dbfadd", "shp", "a, b", "12", "0"}).exit_code, 0);
-  ExpectCsv(Run({"dump", "--ansi", "shp"}),
+  ExpectOutput(Run({"dump", "--ansi", "shp"}),
             "_recno,_deleted,TITLE,YEAR,PRICE\r\n"
             "1,0,Caf\xC3\xA9,1999,3.500\r\n"
             "2,0,,0,-1.250\r\n"

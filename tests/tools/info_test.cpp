@@ -11,6 +11,7 @@
 #include "tests/common/dbf_builder.h"
 #include "tests/common/engine_tables.h"
 #include "tests/common/run_program.h"
+#include "tests/tools/command_fixture.h"
 
 namespace {
 
@@ -18,20 +19,8 @@ using testing_support::DbfBuilder;
 using testing_support::EnginePath;
 using testing_support::ProgramResult;
 
-class InfoTest : public testing_support::QuietEngineTest {
+class InfoTest : public testing_support::CommandTest {
  protected:
-  // Runs tomekeep-db with the arguments, in the temporary folder.
-  ProgramResult Run(const std::vector<std::string>& args) const {
-    const char* program = std::getenv("TOMEKEEP_DB");
-    if (program == nullptr) {
-      ADD_FAILURE() << "TOMEKEEP_DB must name the tomekeep-db program (CTest sets it)";
-      return {};
-    }
-    std::vector<std::string> argv = {program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return testing_support::RunProgram(argv, temp_.Path());
-  }
-
   static DbfBuilder Books() {
     DbfBuilder builder(0x8B);
     builder.Field("TITLE", 'C', 20).Field("YEAR", 'N', 4).Field("PRICE", 'N', 8, 2);
@@ -40,17 +29,6 @@ class InfoTest : public testing_support::QuietEngineTest {
     return builder;
   }
 
-  static void ExpectOutput(const ProgramResult& result, const std::string& out) {
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, out);
-    EXPECT_EQ(result.err, "");
-  }
-
-  static void ExpectFailure(const ProgramResult& result, int exit_code, const std::string& err) {
-    EXPECT_EQ(result.exit_code, exit_code);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, err);
-  }
 };
 
 TEST_F(InfoTest, PrintsTheHeaderAndOneLinePerField) {
