@@ -296,6 +296,18 @@ bool ScanTime(Scanner& s, TDateTime& value) {
   return TryEncodeTime(hour, minute, second, msec, value);
 }
 
+// Reads the whole text (trailing blanks allowed) with one scanner; `value` is
+// set only when all of it was read.
+bool ScanWhole(std::string_view text, bool (*scan)(Scanner&, TDateTime&), TDateTime& value) {
+  Scanner s{text};
+  TDateTime result = 0;
+  if (!scan(s, result)) return false;
+  s.SkipBlanks();
+  if (!s.AtEnd()) return false;
+  value = result;
+  return true;
+}
+
 }  // namespace
 
 std::string FormatDateTime(std::string_view pattern, TDateTime value) {
@@ -311,15 +323,7 @@ std::string DateToStr(TDateTime value) { return FormatDateTime("ddddd", value); 
 std::string TimeToStr(TDateTime value) { return FormatDateTime("tt", value); }
 std::string DateTimeToStr(TDateTime value) { return FormatDateTime("c", value); }
 
-bool TryStrToDate(std::string_view text, TDateTime& value) {
-  Scanner s{text};
-  TDateTime result = 0;
-  if (!ScanDate(s, result)) return false;
-  s.SkipBlanks();
-  if (!s.AtEnd()) return false;
-  value = result;
-  return true;
-}
+bool TryStrToDate(std::string_view text, TDateTime& value) { return ScanWhole(text, ScanDate, value); }
 
 TDateTime StrToDate(std::string_view text) {
   TDateTime value = 0;
@@ -327,15 +331,7 @@ TDateTime StrToDate(std::string_view text) {
   return value;
 }
 
-bool TryStrToTime(std::string_view text, TDateTime& value) {
-  Scanner s{text};
-  TDateTime result = 0;
-  if (!ScanTime(s, result)) return false;
-  s.SkipBlanks();
-  if (!s.AtEnd()) return false;
-  value = result;
-  return true;
-}
+bool TryStrToTime(std::string_view text, TDateTime& value) { return ScanWhole(text, ScanTime, value); }
 
 TDateTime StrToTime(std::string_view text) {
   TDateTime value = 0;
