@@ -119,10 +119,7 @@ int RunDump(const Arguments& args) {
   engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
   engine::Settings().RecountOnOpen = true;
   support::AutoReportOff quiet;
-  const std::optional<std::string> table = ArgumentToAnsi(tables[0]);
-  if (!table) return PrintArgumentError(tables[0]);
-  engine::Use(*table);
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  if (const int failed = UseTableArgument(tables[0])) return failed;
   {
     CsvOutput out;
     WriteHeader(*engine::CurrentWorkArea(), out);

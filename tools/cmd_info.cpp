@@ -46,10 +46,7 @@ int RunInfo(const Arguments& args) {
   // Read only, and without keeping others from the file.
   engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
   support::AutoReportOff quiet;
-  const std::optional<std::string> table = ArgumentToAnsi(args[0]);
-  if (!table) return PrintArgumentError(args[0]);
-  engine::Use(*table);
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  if (const int failed = UseTableArgument(args[0])) return failed;
   PrintTable(*engine::CurrentWorkArea(), engine::HasProductionIndex());
   engine::CloseDbf();
   if (support::ErrorCode() != 0) return PrintEngineError();

@@ -39,11 +39,8 @@ int RunLocate(const Arguments& args) {
   PinValueConventions(split.Has("--ansi"));
   // Read only, and without keeping others from the file.
   engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
-  const std::optional<std::string> table = ArgumentToAnsi(split.words[0]);
-  if (!table) return PrintArgumentError(split.words[0]);
   support::AutoReportOff quiet;
-  engine::Use(*table);
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  if (const int failed = UseTableArgument(split.words[0])) return failed;
   const engine::WorkArea& area = *engine::CurrentWorkArea();
   engine::SearchValue value = *value_text;
   if (const int f = engine::FieldNo(*field_name); f > 0) {

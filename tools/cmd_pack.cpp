@@ -20,11 +20,8 @@ int RunPack(const Arguments& args) {
   SplitArguments split;
   if (!SplitFlags(args, {"--ansi"}, split) || split.words.size() != 1) return UsageError(kPackCommand);
   PinValueConventions(split.Has("--ansi"));
-  const std::optional<std::string> table = ArgumentToAnsi(split.words[0]);
-  if (!table) return PrintArgumentError(split.words[0]);
   support::AutoReportOff quiet;
-  engine::Use(*table);
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  if (const int failed = UseTableArgument(split.words[0])) return failed;
   const bool packed = engine::Pack();
   if (support::ErrorCode() != 0) return PrintEngineError();
   const int32_t kept = engine::RecCount();

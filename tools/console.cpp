@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/tables.h"
 #include "platform/native_path.h"
 #include "support/errors.h"
 #include "tools/commands.h"
@@ -23,6 +24,13 @@ int PrintEngineError() {
   message.push_back('\n');
   std::fwrite(message.data(), 1, message.size(), stderr);
   return kExitFailure;
+}
+
+int UseTableArgument(const std::string& argument) {
+  const std::optional<std::string> table = ArgumentToAnsi(argument);
+  if (!table) return PrintArgumentError(argument);
+  engine::Use(*table);
+  return support::ErrorCode() != 0 ? PrintEngineError() : kExitOk;
 }
 
 int PrintArgumentError(const std::string& argument) {

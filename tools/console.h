@@ -18,6 +18,11 @@ std::optional<std::string> ArgumentToAnsi(const std::string& argument);
 // on stderr and returns kExitFailure.
 int PrintEngineError();
 
+// Opens the table a command-line argument names in the current work area.
+// Answers 0, or the exit code after saying on stderr why the table could not
+// be opened. The caller keeps automatic error reporting off around it.
+int UseTableArgument(const std::string& argument);
+
 // Says on stderr that an argument cannot be engine text and returns kExitFailure.
 int PrintArgumentError(const std::string& argument);
 

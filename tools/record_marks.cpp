@@ -61,11 +61,8 @@ int MarkRecords(const Command& command, const Arguments& args, void (*operation)
   std::vector<int32_t> numbers;
   if (!SplitFlags(args, {"--ansi"}, split) || !ParseRecordNumbers(split.words, numbers)) return UsageError(command);
   PinValueConventions(split.Has("--ansi"));
-  const std::optional<std::string> table = ArgumentToAnsi(split.words[0]);
-  if (!table) return PrintArgumentError(split.words[0]);
   support::AutoReportOff quiet;
-  engine::Use(*table);
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  if (const int failed = UseTableArgument(split.words[0])) return failed;
   const int32_t count = engine::RecCount();
   for (int32_t r : numbers) {
     if (r < 1 || r > count) {
