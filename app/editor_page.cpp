@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/modal_services.h"
+#include "app/page_controls.h"
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
 
@@ -47,21 +48,6 @@ class FocusLeaveFilter : public QObject {
   std::function<void()> action_;
 };
 
-QLabel* AddLabel(QWidget* page, const char* object, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, page);
-  label->setObjectName(object);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-QLineEdit* AddEdit(QWidget* page, const char* object, const QRect& place) {
-  auto* edit = new QLineEdit(page);
-  edit->setObjectName(object);
-  edit->setGeometry(place);
-  return edit;
-}
-
 QComboBox* AddCombo(QWidget* page, const char* object, const QRect& place) {
   auto* combo = new QComboBox(page);
   combo->setObjectName(object);
@@ -71,28 +57,6 @@ QComboBox* AddCombo(QWidget* page, const char* object, const QRect& place) {
   combo->setCompleter(nullptr);  // values stay as typed
   combo->setValidator(new CatalogTextValidator(combo));
   return combo;
-}
-
-QToolButton* AddButton(QWidget* page, const char* object, const QRect& place, const QString& text,
-                       const QString& hint) {
-  auto* button = new QToolButton(page);
-  button->setObjectName(object);
-  button->setGeometry(place);
-  button->setText(text);
-  button->setToolTip(hint);
-  button->setCursor(Qt::PointingHandCursor);
-  // Like the classic speed button it never takes the focus, so a click leaves
-  // the focus (and the focus-leave rules) where they are.
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
-
-QToolButton* AddPictureButton(QWidget* page, const char* object, const QRect& place, QStyle::StandardPixmap picture,
-                              const QString& hint) {
-  QToolButton* button = AddButton(page, object, place, QString(), hint);
-  button->setIcon(page->style()->standardIcon(picture));
-  button->setAutoRaise(true);
-  return button;
 }
 
 }  // namespace
