@@ -54,6 +54,10 @@ void TForm1::lvrecordsSelectItem() {
   const int line = SelectedLine();
   if (line < 0) return;
   dbf.Go(line + 1);
+  ShowCurrentEntry();
+}
+
+void TForm1::ShowCurrentEntry() {
   edtitle_->setText(ToQt(StoredText("title")));
   cbauthor_->setEditText(ToQt(StoredText("author")));
   cbtopic_->setEditText(ToQt(StoredText("publisher")));

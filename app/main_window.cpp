@@ -77,9 +77,9 @@ void TForm1::BuildMenus() {
 
   QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
   search->setObjectName("mnusearchmenu");
-  // The search page is opened from here once it exists.
   mnusearch_ = AddItem(search, "mnusearch", QStringLiteral("Search in current catalog"));
   mnusearch_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(mnusearch_, &QAction::triggered, this, [this] { Guarded([this] { mnusearchClick(); }); });
   mnuSearchAll_ = AddItem(search, "mnuSearchAll", QStringLiteral("Search in all catalogs"));
   mnuSearchAll_->setVisible(false);
 }
@@ -112,6 +112,7 @@ void TForm1::BuildPages() {
   pages_->addWidget(pagedb_);
   pages_->addWidget(pagesearch_);
   BuildEditorPage(pagedb_);
+  BuildSearchPage(pagesearch_);
 }
 
 void TForm1::FormCreate() {

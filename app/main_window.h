@@ -10,6 +10,7 @@
 #include "dataset/file_dataset.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,7 +20,9 @@ class QTreeView;
 
 namespace app {
 
+class SearchResultsModel;
 class TitleListModel;
+struct SearchFields;
 
 // The program state: the open catalog.
 struct TCatalog {
@@ -79,6 +82,16 @@ class TForm1 : public QMainWindow {
   void SaveCombos();
   void LoadCombos();
 
+  // Catalog search.
+  void mnusearchClick();
+  void btnsearchClick();
+  void SpeedButton1Click();
+  void btnbackClick();
+  void SpeedButton2Click();
+  // The tooltip of a result line: the entry's fields, one per line (CR LF
+  // between them). Moves the table to the entry.
+  std::string lvresultInfoTip(int line);
+
   // The text of a status bar panel (0 to 4).
   QString StatusPanelText(int panel) const;
 
@@ -92,6 +105,7 @@ class TForm1 : public QMainWindow {
   void BuildStatusBar();
   void BuildPages();
   void BuildEditorPage(QWidget* page);
+  void BuildSearchPage(QWidget* page);
   void ShowPage(QWidget* page);
   void SetUpTable();
   void LeaveCatalog();
@@ -100,6 +114,12 @@ class TForm1 : public QMainWindow {
   // The selected line of the title list, or -1.
   int SelectedLine() const;
   void UnselectLine();
+  // The current record's seven fields into the editor; it becomes the
+  // selected record.
+  void ShowCurrentEntry();
+  // The selected line of the search results, or -1.
+  int SelectedResultLine() const;
+  SearchFields TickedFields() const;
   // The seven fields from the editor into the table's record.
   void WriteFields();
   // CatalogsFolder + "/" + Name + suffix.
@@ -137,6 +157,14 @@ class TForm1 : public QMainWindow {
   QLineEdit* edyear_ = nullptr;
   QLineEdit* edtags_ = nullptr;
   QLineEdit* edfile_ = nullptr;
+
+  // The search page's check boxes: title, author, publisher, genre, tags, date.
+  static constexpr size_t kSearchBoxCount = 6;
+  static constexpr size_t kDateBox = 5;
+  QLineEdit* edkey_ = nullptr;
+  std::array<QCheckBox*, kSearchBoxCount> search_boxes_ = {};
+  QTreeView* lvresult_ = nullptr;
+  SearchResultsModel* results_ = nullptr;
 };
 
 }  // namespace app

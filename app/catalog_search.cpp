@@ -1,0 +1,45 @@
+#include "app/catalog_search.h"
+
+#include "support/text.h"
+
+namespace app {
+
+namespace {
+
+bool Contains(const std::string& value, const std::string& key) { return value.find(key) != std::string::npos; }
+
+bool TextFieldMatches(dataset::TVxDbf& table, const char* field, const std::string& key) {
+  return Contains(LowerLatinLetters(support::TrimTrailing(table.GetFieldStr(field))), key);
+}
+
+// Tests the chosen fields in their fixed order and stops at the first match.
+bool EntryMatches(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields) {
+  if (fields.title && TextFieldMatches(table, "title", key)) return true;
+  if (fields.author && TextFieldMatches(table, "author", key)) return true;
+  if (fields.publisher && TextFieldMatches(table, "publisher", key)) return true;
+  if (fields.genre && TextFieldMatches(table, "genre", key)) return true;
+  if (fields.tags && TextFieldMatches(table, "tags", key)) return true;
+  return fields.year && Contains(std::to_string(table.GetFieldInt("year")), key);
+}
+
+}  // namespace
+
+std::string LowerLatinLetters(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+std::vector<SearchResult> SearchCatalog(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields) {
+  std::vector<SearchResult> found;
+  for (table.First(); !table.Eof(); table.Next()) {
+    std::string file = support::TrimTrailing(table.GetFieldStr("file"));
+    if (!EntryMatches(table, key, fields)) continue;
+    found.push_back({support::TrimTrailing(table.GetFieldStr("title")), std::move(file), table.RecNo()});
+  }
+  return found;
+}
+
+}  // namespace app

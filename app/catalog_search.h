@@ -1,0 +1,34 @@
+// Finding the entries of the open catalog whose chosen fields contain a
+// keyword: a plain scan of every record, no index.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/search_results_model.h"
+#include "dataset/file_dataset.h"
+
+namespace app {
+
+// The fields a search looks in, in the order they are tested.
+struct SearchFields {
+  bool title = false;
+  bool author = false;
+  bool publisher = false;
+  bool genre = false;
+  bool tags = false;
+  bool year = false;  // the year written in decimal, "0" when there is none
+};
+
+// The text with the letters A-Z turned into a-z; every other character,
+// accented letters among them, stays as it is.
+std::string LowerLatinLetters(std::string_view text);
+
+// Every entry of which one of the chosen fields, without its trailing blanks
+// and with A-Z lowered, contains `key` (used as given: lower it with
+// LowerLatinLetters and do not trim it). One result per entry, in record
+// order. The table's current record is moved; the caller puts it back.
+std::vector<SearchResult> SearchCatalog(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields);
+
+}  // namespace app

@@ -1,0 +1,212 @@
+// The search page: finding entries of the open catalog by a keyword, the
+// result list with its tooltips, and the way back to the editor.
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeView>
+#include <algorithm>
+#include <functional>
+
+#include "app/app_style.h"
+#include "app/catalog_search.h"
+#include "app/key_filter.h"
+#include "app/main_window.h"
+#include "app/messages.h"
+#include "app/page_controls.h"
+#include "app/search_results_model.h"
+#include "app/text_edge.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kEnterSearchKey[] = "Please enter the search key.";
+constexpr char kLineEnd[] = "\r\n";
+
+// Shows a result line's tooltip text, asked for at the moment the mouse rests
+// on the line (finding it moves the table's current record).
+class ResultTipFilter : public QObject {
+ public:
+  ResultTipFilter(QTreeView* list, std::function<std::string(int)> tipOfLine)
+      : QObject(list), list_(list), tip_of_line_(std::move(tipOfLine)) {
+    list->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = list_->indexAt(help->pos());
+    if (!index.isValid()) {
+      QToolTip::hideText();
+      return true;
+    }
+    std::string tip;
+    Guarded([&] { tip = tip_of_line_(index.row()); });
+    // Shown as plain text, whatever characters the entry holds.
+    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(ToQt(tip), Qt::WhiteSpaceNormal), list_,
+                       list_->visualRect(index));
+    return true;
+  }
+
+ private:
+  QTreeView* list_;
+  std::function<std::string(int)> tip_of_line_;
+};
+
+void AddTipLine(std::string& tip, const char* label, const std::string& value, bool lineEnd = true) {
+  if (value.empty()) return;
+  tip += label;
+  tip += value;
+  if (lineEnd) tip += kLineEnd;
+}
+
+}  // namespace
+
+void TForm1::BuildSearchPage(QWidget* page) {
+  QLabel* heading = AddLabel(page, "Label3", QStringLiteral("Search Within Catalog"), 16, 16);
+  heading->setFont(HeadingFont());
+  heading->adjustSize();
+  QToolButton* btnback =
+      AddButton(page, "btnback", {599, 16, 118, 25}, QStringLiteral("<-- Back to Editor"), QString());
+  connect(btnback, &QToolButton::clicked, this, [this] { Guarded([this] { btnbackClick(); }); });
+
+  AddLabel(page, "Label4", QStringLiteral("Search Keyword:"), 16, 56);
+  edkey_ = AddEdit(page, "edkey", {16, 77, 384, 23});
+  KeyFilter::Install(edkey_, [this] { Guarded([this] { btnsearchClick(); }); });
+  QToolButton* btnsearch = AddButton(page, "btnsearch", {400, 76, 66, 25}, QStringLiteral("Search"), QString());
+  connect(btnsearch, &QToolButton::clicked, this, [this] { Guarded([this] { btnsearchClick(); }); });
+
+  static constexpr struct {
+    const char* object;
+    const char* caption;
+  } kBoxes[kSearchBoxCount] = {{"cktitle", "Title"}, {"ckauthor", "Author"}, {"cktopic", "Publisher"},
+                               {"ckgenre", "Genre"}, {"cktags", "Tags"},     {"ckdate", "Date"}};
+  // The row runs from x 17 to just left of "Select All", its gaps shared out.
+  constexpr int kRowLeft = 17;
+  constexpr int kRowRight = 396;
+  int boxesWidth = 0;
+  for (size_t i = 0; i < kSearchBoxCount; ++i) {
+    auto* box = new QCheckBox(QString::fromLatin1(kBoxes[i].caption), page);
+    box->setObjectName(kBoxes[i].object);
+    box->adjustSize();
+    boxesWidth += box->width();
+    search_boxes_[i] = box;
+  }
+  const int gap = std::max(4, (kRowRight - kRowLeft - boxesWidth) / static_cast<int>(kSearchBoxCount - 1));
+  int x = kRowLeft;
+  for (QCheckBox* box : search_boxes_) {
+    box->move(x, 110);
+    x += box->width() + gap;
+  }
+  QToolButton* selectAll =
+      AddButton(page, "SpeedButton1", {400, 109, 66, 22}, QStringLiteral("Select All"), QString());
+  connect(selectAll, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+
+  AddLabel(page, "Label5",
+           QStringLiteral("Search Result (You can double click lines in blue/bold to show any assigned file):"), 17,
+           135);
+  lvresult_ = new QTreeView(page);
+  lvresult_->setObjectName("lvresult");
+  lvresult_->setGeometry(16, 156, 701, 278);
+  results_ = new SearchResultsModel(lvresult_);
+  lvresult_->setModel(results_);
+  lvresult_->setHeaderHidden(true);
+  lvresult_->setRootIsDecorated(false);
+  lvresult_->setItemsExpandable(false);
+  lvresult_->setUniformRowHeights(true);
+  lvresult_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvresult_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvresult_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvresult_->setAllColumnsShowFocus(true);
+  lvresult_->header()->setStretchLastSection(false);
+  lvresult_->header()->setSectionsClickable(false);
+  lvresult_->header()->resizeSection(SearchResultsModel::kCaption, 680);
+  lvresult_->header()->resizeSection(SearchResultsModel::kFile, 0);
+  lvresult_->header()->resizeSection(SearchResultsModel::kWithin, 0);
+  new ResultTipFilter(lvresult_, [this](int line) { return lvresultInfoTip(line); });
+
+  QToolButton* gotoEntry =
+      AddButton(page, "SpeedButton2", {16, 440, 135, 25}, QStringLiteral("GoTo Selected Entry"), QString());
+  connect(gotoEntry, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton2Click(); }); });
+}
+
+void TForm1::mnusearchClick() {
+  if (!CurrentCatalog.IsOpen) return;
+  edkey_->clear();
+  results_->Clear();
+  for (size_t i = 0; i < kSearchBoxCount; ++i) search_boxes_[i]->setChecked(i != kDateBox);
+  ShowPage(pagesearch_);
+  // The catalog stays as it is while the page is shown.
+  for (QAction* item : {mnunew_, mnuopen_, mnuclose_, mnuprintpreview_, mnuprint_, mnusearch_}) {
+    item->setEnabled(false);
+  }
+  edkey_->setFocus();
+}
+
+SearchFields TForm1::TickedFields() const {
+  return {search_boxes_[0]->isChecked(), search_boxes_[1]->isChecked(), search_boxes_[2]->isChecked(),
+          search_boxes_[3]->isChecked(), search_boxes_[4]->isChecked(), search_boxes_[kDateBox]->isChecked()};
+}
+
+void TForm1::btnsearchClick() {
+  if (edkey_->text().isEmpty()) {
+    ShowWarning(kEnterSearchKey);
+    return;
+  }
+  results_->Clear();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+  const int32_t remembered = dbf.RecNo();
+  // A key with a character Windows-1252 lacks cannot be in any entry.
+  const std::optional<std::string> key = ToAnsi(edkey_->text());
+  std::vector<SearchResult> found;
+  if (key) found = SearchCatalog(dbf, LowerLatinLetters(*key), TickedFields());
+  if (remembered >= 1 && remembered <= dbf.RecCount()) dbf.Go(remembered);
+  results_->SetResults(std::move(found));
+}
+
+void TForm1::SpeedButton1Click() {
+  for (QCheckBox* box : search_boxes_) box->setChecked(true);
+}
+
+void TForm1::btnbackClick() {
+  UpdateStatusbar();
+  ShowPage(pagedb_);
+}
+
+int TForm1::SelectedResultLine() const {
+  const QModelIndexList rows = lvresult_->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void TForm1::SpeedButton2Click() {
+  const int line = SelectedResultLine();
+  if (line < 0) return;
+  SelectedRecNo = -1;
+  dbf.Go(results_->Result(line).record);
+  ShowCurrentEntry();
+  UpdateStatusbar();
+  ShowPage(pagedb_);
+}
+
+std::string TForm1::lvresultInfoTip(int line) {
+  dbf.Go(results_->Result(line).record);
+  std::string tip;
+  AddTipLine(tip, "Title: ", StoredText("title"));
+  AddTipLine(tip, "Author: ", StoredText("author"));
+  AddTipLine(tip, "Publisher: ", StoredText("publisher"));
+  AddTipLine(tip, "Genre: ", StoredText("genre"));
+  AddTipLine(tip, "Year: ", std::to_string(dbf.GetFieldInt("year")));
+  AddTipLine(tip, "Tags: ", StoredText("tags"));
+  AddTipLine(tip, "File: ", StoredText("file"), false);
+  return tip;
+}
+
+}  // namespace app
