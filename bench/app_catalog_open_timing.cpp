@@ -5,86 +5,16 @@
 // every *_bench.cpp of this folder and has no Qt.)
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QScrollBar>
-#include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTreeView>
-#include <cstdio>
-#include <memory>
 
-#include "app/app_style.h"
-#include "app/main_window.h"
-#include "dataset/dataset_startup.h"
-#include "engine/startup.h"
-#include "support/support_startup.h"
-#include "tests/common/dbf_builder.h"
+#include "bench/app_timing_fixture.h"
 
 namespace {
 
-constexpr int kEntries = 100000;
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "tomekeep_app_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* created = new QApplication(argc, argv);
-    app::ApplyProgramStyle(*created);
-    return created;
-  }();
-  return *application;
-}
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// A catalog folder holding "Big" with kEntries entries, written once.
-const QTemporaryDir& CatalogHome() {
-  static QTemporaryDir home;
-  static bool written = [] {
-    const std::string folder = home.path().toStdString() + "/Catalogs";
-    QDir().mkpath(QString::fromStdString(folder));
-    testing_support::DbfBuilder table(0x03);
-    table.Field("TITLE", 'C', 80).Field("AUTHOR", 'C', 80).Field("PUBLISHER", 'C', 80).Field("YEAR", 'N', 4);
-    table.Field("GENRE", 'C', 80).Field("TAGS", 'C', 254).Field("FILE", 'C', 254);
-    for (int i = 0; i < kEntries; ++i) {
-      char year[5];
-      std::snprintf(year, sizeof year, "%4d", 1900 + i % 120);
-      table.Record(Padded("Title number " + std::to_string(i), 80) + Padded("Author " + std::to_string(i % 997), 80) +
-                   Padded("Publisher", 80) + year + Padded("Genre", 80));
-    }
-    table.WriteTo(folder + "/Big.dbf");
-    return true;
-  }();
-  (void)written;
-  return home;
-}
-
-struct Program {
-  Program() {
-    Application();
-    support::SupportStartupFor({"en", "US"});
-    engine::EngineStartup();
-    dataset::DatasetStartup();
-    form = std::make_unique<app::TForm1>(CatalogHome().path().toStdString() + "/Catalogs");
-    form->show();
-  }
-  ~Program() {
-    form.reset();
-    engine::EngineShutdown();
-  }
-  void Open() {
-    form->CurrentCatalog.Name = "Big";
-    form->OpenCatalog();
-    QApplication::processEvents();
-  }
-  std::unique_ptr<app::TForm1> form;
-};
+using app_timing::CatalogHome;
+using app_timing::kEntries;
+using app_timing::Program;
 
 void BM_OpenCatalogAndListTitles(benchmark::State& state) {
   CatalogHome();
