@@ -49,8 +49,12 @@ class ResultTipFilter : public QObject {
     }
     std::string tip;
     Guarded([&] { tip = tip_of_line_(index.row()); });
-    // Shown as plain text, whatever characters the entry holds.
-    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(ToQt(tip), Qt::WhiteSpaceNormal), list_,
+    // Shown as plain text, whatever characters the entry holds, without an
+    // empty last line.
+    QString shown = ToQt(tip);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (shown.endsWith(QLatin1Char('\n'))) shown.chop(1);
+    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal), list_,
                        list_->visualRect(index));
     return true;
   }
