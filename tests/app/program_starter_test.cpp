@@ -56,7 +56,7 @@ TEST_F(QtProgramStarterTest, ArgumentsArriveOneByOneAsGivenInTheWorkingFolder) {
   EXPECT_FALSE(std::filesystem::exists(folder + "/x"));
 }
 
-TEST_F(QtProgramStarterTest, ProgramsThatCannotStartAreRefusedWithoutWaiting) {
+TEST_F(QtProgramStarterTest, ProgramsThatCannotStartAreRefused) {
   const std::string report = temp_.File("report");
   const QString folder = QString::fromStdString(temp_.Path());
   EXPECT_FALSE(starter_.Start("", {"a"}, folder));
