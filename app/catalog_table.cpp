@@ -128,6 +128,7 @@ void TForm1::FormCloseQuery() {
     dbf.Close();
     SaveCombos();
   }
+  ShutDownAudio();
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "app/messages.h"
 #include "app/modal_services.h"
 #include "app/page_controls.h"
+#include "app/speed_buttons.h"
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
 
@@ -114,18 +115,21 @@ void TForm1::BuildEditorPage(QWidget* page) {
       AddPictureButton(page, "btnclear", {673, 384, 23, 25}, QStyle::SP_DialogDiscardButton,
                        QStringLiteral("Remove the file (the file will NOT be deleted from your harddisk!)"));
   connect(btnclear, &QToolButton::clicked, this, [this] { btnclearClick(); });
-  // Opening the attached file arrives with the file viewer and player.
-  AddPictureButton(page, "btnshowfile", {695, 384, 23, 25}, QStyle::SP_FileDialogContentsView,
-                   QStringLiteral("Show the attached file"));
+  QToolButton* btnshowfile = AddPictureButton(page, "btnshowfile", {695, 384, 23, 25},
+                                              QStyle::SP_FileDialogContentsView,
+                                              QStringLiteral("Show the attached file"));
+  connect(btnshowfile, &QToolButton::clicked, this, [this] { Guarded([this] { btnshowfileClick(); }); });
 
-  QToolButton* btnclearfields = AddButton(page, "btnclearfields", {329, 437, 85, 25}, QStringLiteral("Clear Fields"),
-                                          QStringLiteral("Clear the input fields"));
-  QToolButton* btnaddnew = AddButton(page, "btnaddnew", {420, 437, 85, 25}, QStringLiteral("Add New"),
-                                     QStringLiteral("Add the entered data as a new catalog entry"));
-  QToolButton* btnupdate = AddButton(page, "btnupdate", {511, 437, 85, 25}, QStringLiteral("Update"),
-                                     QStringLiteral("Update the currently selected catalog entry with the modified data"));
-  QToolButton* btndelete = AddButton(page, "btndelete", {633, 437, 85, 25}, QStringLiteral("Delete"),
-                                     QStringLiteral("Remove the currently selected catalog entry from the catalog"));
+  QToolButton* btnclearfields = AddSpeedButton(page, "btnclearfields", {329, 437, 85, 25},
+                                               QStringLiteral("Clear Fields"), QStringLiteral("Clear the input fields"));
+  QToolButton* btnaddnew = AddSpeedButton(page, "btnaddnew", {420, 437, 85, 25}, QStringLiteral("Add New"),
+                                          QStringLiteral("Add the entered data as a new catalog entry"));
+  QToolButton* btnupdate =
+      AddSpeedButton(page, "btnupdate", {511, 437, 85, 25}, QStringLiteral("Update"),
+                     QStringLiteral("Update the currently selected catalog entry with the modified data"));
+  QToolButton* btndelete =
+      AddSpeedButton(page, "btndelete", {633, 437, 85, 25}, QStringLiteral("Delete"),
+                     QStringLiteral("Remove the currently selected catalog entry from the catalog"));
   connect(btnclearfields, &QToolButton::clicked, this, [this] { Guarded([this] { btnclearfieldsClick(); }); });
   connect(btnaddnew, &QToolButton::clicked, this, [this] { Guarded([this] { btnaddnewClick(); }); });
   connect(btnupdate, &QToolButton::clicked, this, [this] { Guarded([this] { btnupdateClick(); }); });
@@ -167,5 +171,11 @@ void TForm1::btnbrowseClick() {
 }
 
 void TForm1::btnclearClick() { edfile_->clear(); }
+
+void TForm1::btnshowfileClick() {
+  // The field holds only paths the catalog can store (see btnbrowseClick and
+  // the stored entries), all of them Windows-1252.
+  if (!edfile_->text().isEmpty()) ShowFile(ToAnsiLossy(edfile_->text()));
+}
 
 }  // namespace app

@@ -2,8 +2,9 @@
 //
 //   tomekeep [--home DIR]
 //
-// The catalogs folder "Catalogs" lies beside the executable, or in DIR (also
-// given by the environment value TOMEKEEP_HOME).
+// The catalogs folder "Catalogs" and the settings file "tomekeep.ini" lie
+// beside the executable, or in DIR (also given by the environment value
+// TOMEKEEP_HOME).
 #include <QApplication>
 #include <cstdio>
 #include <string>
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
 
   int code = 0;
   {
-    app::TForm1 form(app::CatalogsFolderIn(*folder));
+    app::TForm1 form(app::CatalogsFolderIn(*folder), app::SettingsFileIn(*folder));
     form.show();
     code = QApplication::exec();
   }

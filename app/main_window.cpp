@@ -12,6 +12,7 @@
 
 #include "app/messages.h"
 #include "app/placement.h"
+#include "app/program_home.h"
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
 #include "app/version_info.h"
@@ -37,7 +38,8 @@ QAction* AddItem(QMenu* menu, const char* object, const QString& caption) {
 
 }  // namespace
 
-TForm1::TForm1(std::string catalogsFolder) : catalogs_folder_(std::move(catalogsFolder)) {
+TForm1::TForm1(std::string catalogsFolder, std::string settingsFile)
+    : catalogs_folder_(std::move(catalogsFolder)), settings_file_(std::move(settingsFile)) {
   setObjectName("Form1");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -49,7 +51,7 @@ TForm1::TForm1(std::string catalogsFolder) : catalogs_folder_(std::move(catalogs
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { ShutDownAudio(); }
 
 void TForm1::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -70,8 +72,8 @@ void TForm1::BuildMenus() {
   mnuprint_->setVisible(false);
   connect(mnuprint_, &QAction::triggered, this, [this] { Guarded([this] { mnuprintClick(); }); });
   file->addSeparator()->setVisible(false);
-  // Preferences (the audio player) arrive with the player itself.
   mnuPreferences_ = AddItem(file, "mnuPreferences", QStringLiteral("Preferences"));
+  connect(mnuPreferences_, &QAction::triggered, this, [this] { Guarded([this] { mnuPreferencesClick(); }); });
   mnuexit_ = AddItem(file, "mnuexit", QStringLiteral("E&xit"));
   connect(mnuexit_, &QAction::triggered, this, [this] { mnuexitClick(); });
 
@@ -123,6 +125,7 @@ void TForm1::FormCreate() {
   // The pages have no tabs: the program switches them itself.
   std::error_code ignored;  // a folder that cannot be made shows when a catalog is created there
   std::filesystem::create_directories(platform::NativePath(catalogs_folder_), ignored);
+  StartAudio();
   Restart();
 }
 

@@ -1,5 +1,5 @@
-// The main window: start-up, the open catalog, the entry editor and the value
-// history lists of the open catalog.
+// The main window: start-up, the open catalog, the entry editor, the value
+// history lists of the open catalog, attached files and audio playback.
 #pragma once
 
 #include <QMainWindow>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dataset/file_dataset.h"
+#include "platform/audio/audio_system.h"
 
 class QAction;
 class QCheckBox;
@@ -38,8 +39,9 @@ class TForm1 : public QMainWindow {
   static constexpr int kClientHeight = 584;
 
   // Runs the start-up: placement, caption, the catalogs folder (engine text)
-  // created with its parents, the start page.
-  explicit TForm1(std::string catalogsFolder);
+  // created with its parents, the sound system, the start page. The audio
+  // player choice is kept in `settingsFile` (engine text).
+  TForm1(std::string catalogsFolder, std::string settingsFile);
   ~TForm1() override;
 
   TCatalog CurrentCatalog;
@@ -48,6 +50,13 @@ class TForm1 : public QMainWindow {
   // The record shown in the editor's fields, or -1.
   int32_t SelectedRecNo = -1;
   const std::string& CatalogsFolder() const { return catalogs_folder_; }
+  const std::string& SettingsFile() const { return settings_file_; }
+
+  // The sound system, made at start-up and released at shutdown, and the
+  // stream and channel of the song playing (none when nothing plays).
+  platform::audio::System AudioSystem;
+  platform::audio::Sound AudioSound;
+  platform::audio::Channel AudioChannel;
 
   // Catalogs.
   void Restart();
@@ -76,6 +85,24 @@ class TForm1 : public QMainWindow {
   void btndeleteClick();
   void btnbrowseClick();
   void btnclearClick();
+  void btnshowfileClick();
+
+  // Attached files: opens the file at `path` (engine text, trailing blanks
+  // removed) with the audio player of the preferences when it is an audio
+  // file, else with the desktop's program for its type.
+  void ShowFile(const std::string& path);
+  // Playing one song at a time; no failure is reported.
+  void PlaySong(const std::string& path);
+  // Pauses the song, or resumes it when paused.
+  void PauseSong();
+  void StopSong();
+
+  // The audio player choice, read from the settings file at every call.
+  bool UseDefaultAudioPlayer() const;
+  bool UseInternalAudioPlayer() const;
+  bool UseUserAudioPlayer() const;
+  std::string GetUserAudioPlayer() const;
+  void mnuPreferencesClick();
 
   // Value history lists.
   void cbOnExit(QComboBox& combo);
@@ -88,6 +115,7 @@ class TForm1 : public QMainWindow {
   void SpeedButton1Click();
   void btnbackClick();
   void SpeedButton2Click();
+  void lvresultDblClick();
   // The tooltip of a result line: the entry's fields, one per line (CR LF
   // between them). Moves the table to the entry.
   std::string lvresultInfoTip(int line);
@@ -108,6 +136,13 @@ class TForm1 : public QMainWindow {
   void BuildSearchPage(QWidget* page);
   void ShowPage(QWidget* page);
   void SetUpTable();
+  void StartAudio();
+  // Closes and releases the sound system; later calls do nothing.
+  void ShutDownAudio();
+  // Hands the file to the desktop's program for its type.
+  void OpenWithAssociatedProgram(const std::string& path);
+  void StartUserAudioPlayer(const std::string& path);
+  void PlayInAudioWindow(const std::string& path);
   void LeaveCatalog();
   // A field of the current record with its trailing blanks removed.
   std::string StoredText(const char* field);
@@ -129,6 +164,7 @@ class TForm1 : public QMainWindow {
   bool AddShownValue(QComboBox& combo);
 
   std::string catalogs_folder_;
+  std::string settings_file_;
 
   QAction* mnunew_ = nullptr;
   QAction* mnuopen_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 
 namespace app {
 
@@ -19,26 +18,6 @@ QLineEdit* AddEdit(QWidget* page, const char* object, const QRect& place) {
   edit->setObjectName(object);
   edit->setGeometry(place);
   return edit;
-}
-
-QToolButton* AddButton(QWidget* page, const char* object, const QRect& place, const QString& text,
-                       const QString& hint) {
-  auto* button = new QToolButton(page);
-  button->setObjectName(object);
-  button->setGeometry(place);
-  button->setText(text);
-  button->setToolTip(hint);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
-
-QToolButton* AddPictureButton(QWidget* page, const char* object, const QRect& place, QStyle::StandardPixmap picture,
-                              const QString& hint) {
-  QToolButton* button = AddButton(page, object, place, QString(), hint);
-  button->setIcon(page->style()->standardIcon(picture));
-  button->setAutoRaise(true);
-  return button;
 }
 
 }  // namespace app

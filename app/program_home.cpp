@@ -7,16 +7,26 @@
 #include <system_error>
 
 #include "platform/native_path.h"
+#include "support/path_names.h"
 
 namespace app {
 
 namespace {
 
+// The running executable, UTF-8; empty when the system does not tell.
+std::filesystem::path Executable() {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : exe;
+}
+
 // The folder of the running executable, UTF-8.
 std::string ExecutableFolder() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path(error).string();
+  const std::filesystem::path exe = Executable();
+  if (exe.empty()) {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+  }
   return exe.parent_path().string();
 }
 
@@ -63,5 +73,11 @@ std::optional<std::string> ProgramFolder(const std::optional<std::string>& home)
 }
 
 std::string CatalogsFolderIn(const std::string& programFolder) { return programFolder + "/" + "Catalogs"; }
+
+std::string SettingsFileIn(const std::string& programFolder) {
+  const std::optional<std::string> name = platform::AnsiFromNative(Executable().filename().string());
+  const std::string executable = name && !name->empty() ? *name : "tomekeep";
+  return programFolder + "/" + support::ForceExtension(executable, "ini");
+}
 
 }  // namespace app

@@ -28,4 +28,10 @@ std::optional<std::string> ProgramFolder(const std::optional<std::string>& home)
 // ProgramFolder + "/" + "Catalogs".
 std::string CatalogsFolderIn(const std::string& programFolder);
 
+// The settings file in the program folder: the executable's file name with its
+// extension replaced by ".ini" ("tomekeep" keeps its settings in
+// "tomekeep.ini"). "tomekeep.ini" when the executable's name holds a character
+// Windows-1252 cannot spell.
+std::string SettingsFileIn(const std::string& programFolder);
+
 }  // namespace app

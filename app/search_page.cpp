@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/page_controls.h"
+#include "app/speed_buttons.h"
 #include "app/search_results_model.h"
 #include "app/text_edge.h"
 
@@ -78,13 +79,13 @@ void TForm1::BuildSearchPage(QWidget* page) {
   heading->setFont(HeadingFont());
   heading->adjustSize();
   QToolButton* btnback =
-      AddButton(page, "btnback", {599, 16, 118, 25}, QStringLiteral("<-- Back to Editor"), QString());
+      AddSpeedButton(page, "btnback", {599, 16, 118, 25}, QStringLiteral("<-- Back to Editor"), QString());
   connect(btnback, &QToolButton::clicked, this, [this] { Guarded([this] { btnbackClick(); }); });
 
   AddLabel(page, "Label4", QStringLiteral("Search Keyword:"), 16, 56);
   edkey_ = AddEdit(page, "edkey", {16, 77, 384, 23});
   KeyFilter::Install(edkey_, [this] { Guarded([this] { btnsearchClick(); }); });
-  QToolButton* btnsearch = AddButton(page, "btnsearch", {400, 76, 66, 25}, QStringLiteral("Search"), QString());
+  QToolButton* btnsearch = AddSpeedButton(page, "btnsearch", {400, 76, 66, 25}, QStringLiteral("Search"), QString());
   connect(btnsearch, &QToolButton::clicked, this, [this] { Guarded([this] { btnsearchClick(); }); });
 
   static constexpr struct {
@@ -110,7 +111,7 @@ void TForm1::BuildSearchPage(QWidget* page) {
     x += box->width() + gap;
   }
   QToolButton* selectAll =
-      AddButton(page, "SpeedButton1", {400, 109, 66, 22}, QStringLiteral("Select All"), QString());
+      AddSpeedButton(page, "SpeedButton1", {400, 109, 66, 22}, QStringLiteral("Select All"), QString());
   connect(selectAll, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 
   AddLabel(page, "Label5",
@@ -134,10 +135,11 @@ void TForm1::BuildSearchPage(QWidget* page) {
   lvresult_->header()->resizeSection(SearchResultsModel::kCaption, 680);
   lvresult_->header()->resizeSection(SearchResultsModel::kFile, 0);
   lvresult_->header()->resizeSection(SearchResultsModel::kWithin, 0);
+  connect(lvresult_, &QTreeView::doubleClicked, this, [this] { Guarded([this] { lvresultDblClick(); }); });
   new ResultTipFilter(lvresult_, [this](int line) { return lvresultInfoTip(line); });
 
   QToolButton* gotoEntry =
-      AddButton(page, "SpeedButton2", {16, 440, 135, 25}, QStringLiteral("GoTo Selected Entry"), QString());
+      AddSpeedButton(page, "SpeedButton2", {16, 440, 135, 25}, QStringLiteral("GoTo Selected Entry"), QString());
   connect(gotoEntry, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton2Click(); }); });
 }
 
@@ -211,6 +213,13 @@ std::string TForm1::lvresultInfoTip(int line) {
   AddTipLine(tip, "Tags: ", StoredText("tags"));
   AddTipLine(tip, "File: ", StoredText("file"), false);
   return tip;
+}
+
+void TForm1::lvresultDblClick() {
+  const int line = SelectedResultLine();
+  if (line < 0) return;
+  const std::string& file = results_->Result(line).file;
+  if (!file.empty()) ShowFile(file);
 }
 
 }  // namespace app

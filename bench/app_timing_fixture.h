@@ -11,6 +11,7 @@
 
 #include "app/app_style.h"
 #include "app/main_window.h"
+#include "app/program_home.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
 #include "support/support_startup.h"
@@ -66,7 +67,8 @@ struct Program {
     support::SupportStartupFor({"en", "US"});
     engine::EngineStartup();
     dataset::DatasetStartup();
-    form = std::make_unique<app::TForm1>(CatalogHome().path().toStdString() + "/Catalogs");
+    const std::string home = CatalogHome().path().toStdString();
+    form = std::make_unique<app::TForm1>(app::CatalogsFolderIn(home), app::SettingsFileIn(home));
     form->show();
   }
   ~Program() {

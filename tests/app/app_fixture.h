@@ -1,6 +1,7 @@
 // Scaffolding of the desktop program's tests: one offscreen application for the
-// whole run, message boxes and modal dialogs answered by the test's script, a
-// fresh program folder and engine state per test.
+// whole run, message boxes and modal dialogs answered by the test's script,
+// programs recorded instead of started, sound sent nowhere, a fresh program
+// folder and engine state per test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "app/app_style.h"
 #include "app/main_window.h"
 #include "app/modal_services.h"
+#include "app/program_starter.h"
 #include "dataset/dataset_startup.h"
 #include "support/ui_services.h"
 #include "tests/common/engine_fixture.h"
@@ -90,6 +94,28 @@ class ScriptedModals : public app::ModalServices {
   std::vector<app::OpenFileRequest> file_requests;
 };
 
+struct StartedProgram {
+  QString program;
+  QStringList arguments;
+  QString working_folder;
+  bool operator==(const StartedProgram&) const = default;
+};
+
+inline void PrintTo(const StartedProgram& started, std::ostream* out) {
+  *out << '{' << started.program.toStdString() << " [" << started.arguments.join("|").toStdString() << "] in "
+       << started.working_folder.toStdString() << '}';
+}
+
+// Programs: recorded, never started.
+class RecordingStarter : public app::ProgramStarter {
+ public:
+  bool Start(const QString& program, const QStringList& arguments, const QString& workingFolder) override {
+    started.push_back({program, arguments, workingFolder});
+    return true;
+  }
+  std::vector<StartedProgram> started;
+};
+
 template <class T>
 T& Child(QObject& parent, const char* name) {
   T* child = parent.findChild<T*>(QString::fromLatin1(name));
@@ -125,11 +151,15 @@ class AppTest : public testing_support::EngineTest {
     // US conventions whatever the machine's locale says.
     dataset::DatasetStartupWith({'.', ',', "M/d/yyyy", '/'});
     Application();
+    // The main window's sound system plays into nothing: no sound card needed.
+    setenv("TOMEKEEP_AUDIO_OUTPUT", "nosound", 1);
     previous_ui_ = support::InstallUiServices(&ui_);
     previous_modals_ = app::InstallModalServices(&modals_);
+    previous_starter_ = app::InstallProgramStarter(&starter_);
   }
   void TearDown() override {
     form_.reset();
+    app::InstallProgramStarter(previous_starter_);
     app::InstallModalServices(previous_modals_);
     support::InstallUiServices(previous_ui_);
     EngineTest::TearDown();
@@ -137,10 +167,11 @@ class AppTest : public testing_support::EngineTest {
 
   std::string CatalogsFolder() const { return temp_.Path() + "/Catalogs"; }
   std::string CatalogFile(const std::string& name) const { return CatalogsFolder() + "/" + name; }
+  std::string SettingsFile() const { return temp_.Path() + "/tomekeep.ini"; }
 
-  // The main window over the test's own catalogs folder.
+  // The main window over the test's own catalogs folder and settings file.
   app::TForm1& Form() {
-    if (!form_) form_ = std::make_unique<app::TForm1>(CatalogsFolder());
+    if (!form_) form_ = std::make_unique<app::TForm1>(CatalogsFolder(), SettingsFile());
     return *form_;
   }
 
@@ -152,11 +183,13 @@ class AppTest : public testing_support::EngineTest {
 
   ScriptedUi ui_;
   ScriptedModals modals_;
+  RecordingStarter starter_;
   std::unique_ptr<app::TForm1> form_;
 
  private:
   support::UiServices* previous_ui_ = nullptr;
   app::ModalServices* previous_modals_ = nullptr;
+  app::ProgramStarter* previous_starter_ = nullptr;
 };
 
 }  // namespace app_testing

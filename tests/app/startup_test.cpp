@@ -29,7 +29,7 @@ TEST_F(StartupTest, FirstStartMakesTheCatalogsFolderAndShowsTheStartPage) {
 }
 
 TEST_F(StartupTest, MissingParentFoldersOfTheCatalogsFolderAreMadeToo) {
-  app::TForm1 form(temp_.Path() + "/a/b/Catalogs");
+  app::TForm1 form(temp_.Path() + "/a/b/Catalogs", SettingsFile());
   EXPECT_TRUE(std::filesystem::is_directory(temp_.Path() + "/a/b/Catalogs"));
 }
 
