@@ -104,6 +104,8 @@ struct MatchCase {
   std::vector<int> records;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
+
 class SearchMatchTest : public SearchTest, public testing::WithParamInterface<MatchCase> {};
 
 TEST_P(SearchMatchTest, FindsTheEntriesWhoseTickedFieldsContainTheKey) {
@@ -280,6 +282,25 @@ TEST_F(SearchTest, TooltipShowsAsPlainTextOverTheLine) {
   QToolTip::hideText();
   EXPECT_TRUE(shown.contains("&lt;b&gt;bold&lt;/b&gt; &amp; co")) << shown.toStdString();
   EXPECT_TRUE(shown.contains("Year: 0")) << shown.toStdString();
+}
+
+TEST_F(SearchTest, DoubleClickOpensTheFileOfAMarkedLineOnly) {
+  app::TForm1& form = Library();
+  OpenSearch();
+  Search("moon");
+  form.show();
+  const auto doubleClick = [&](int line) {
+    const QRect place = Results().visualRect(Results().model()->index(line, 0));
+    // As the mouse does it: a click, then the second press as a double click.
+    QTest::mouseClick(Results().viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    QTest::mouseDClick(Results().viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  };
+  doubleClick(1);
+  EXPECT_EQ(starter_.started, (std::vector<StartedProgram>{{"xdg-open", {"/films/moon.mkv"}, "/films"}}));
+  starter_.started.clear();
+  doubleClick(0);  // Blue Moon has no file
+  EXPECT_TRUE(starter_.started.empty());
+  EXPECT_TRUE(ui_.boxes.empty());
 }
 
 TEST_F(SearchTest, GoToSelectedEntryWithoutASelectionDoesNothing) {
