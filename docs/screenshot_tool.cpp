@@ -1,7 +1,7 @@
 // Takes the README's screenshots of the real main window: the start page on a
 // first start, the editor after a catalog was created and an entry added, and
-// the search page with results and the tooltip of one of them, each through
-// the same widgets a user works with. Runs on any display, for example Xvfb:
+// the search page with results and the tooltip of one of them, and the audio
+// window playing a file, each through the same widgets a user works with. Runs on any display, for example Xvfb:
 // docs/make-screenshots
 #include <QAction>
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
@@ -23,22 +24,66 @@
 #include "app/app_style.h"
 #include "app/main_window.h"
 #include "app/modal_services.h"
+#include "app/program_home.h"
 #include "app/qt_ui_services.h"
+#include "platform/audio/audio_system.h"
+#include "platform/ini_file.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
 #include "support/support_startup.h"
 
 namespace {
 
-// Fills in the new-catalog dialog instead of waiting for a user.
-class NameTheCatalog : public app::ModalServices {
+bool Save(QWidget& window, const QString& path);
+
+// Answers the program's dialogs instead of a user: names the new catalog, and
+// takes the picture of the audio window while it plays.
+class ScriptedDialogs : public app::ModalServices {
  public:
+  explicit ScriptedDialogs(QString audioPicture) : audio_picture_(std::move(audioPicture)) {}
   void ShowModal(QDialog& dialog) override {
-    dialog.findChild<QLineEdit*>("catalogname")->setText("Books");
-    dialog.findChild<QAbstractButton*>("btnok")->click();
+    if (dialog.objectName() == "catalognewfrm") {
+      dialog.findChild<QLineEdit*>("catalogname")->setText("Books");
+      dialog.findChild<QAbstractButton*>("btnok")->click();
+    } else if (dialog.objectName() == "audiofrm") {
+      dialog.show();
+      saved_audio_ = QTest::qWaitForWindowExposed(&dialog) && Save(dialog, audio_picture_);
+      dialog.close();
+    }
   }
   std::optional<QString> ChooseFileToOpen(QWidget*, const app::OpenFileRequest&) override { return std::nullopt; }
+  bool SavedAudio() const { return saved_audio_; }
+
+ private:
+  QString audio_picture_;
+  bool saved_audio_ = false;
 };
+
+// A few seconds of quiet 16-bit mono sound at 8 kHz, as a WAV file.
+bool WriteQuietWav(const QString& path) {
+  constexpr uint32_t kRate = 8000;
+  constexpr uint32_t kDataBytes = kRate * 2 * 5;
+  QByteArray bytes;
+  // Little-endian numbers of `size` bytes.
+  const auto put = [&bytes](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.append(static_cast<char>(value >> (8 * i) & 0xFF));
+  };
+  bytes.append("RIFF");
+  put(36 + kDataBytes, 4);
+  bytes.append("WAVEfmt ");
+  put(16, 4);
+  put(1, 2);          // PCM
+  put(1, 2);          // mono
+  put(kRate, 4);
+  put(kRate * 2, 4);  // bytes per second
+  put(2, 2);          // bytes per frame
+  put(16, 2);         // bits per sample
+  bytes.append("data");
+  put(kDataBytes, 4);
+  bytes.append(QByteArray(kDataBytes, '\0'));
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 bool Save(QWidget& window, const QString& path) {
   QApplication::processEvents();
@@ -119,12 +164,15 @@ int main(int argc, char** argv) {
   app::ApplyProgramStyle(application);
   app::QtUiServices ui;
   support::InstallUiServices(&ui);
-  NameTheCatalog modals;
+  ScriptedDialogs modals(folder + "/audio-window.png");
   app::InstallModalServices(&modals);
+  // The picture needs no sound card.
+  qputenv(platform::audio::kOutputEnvironmentVariable, "nosound");
 
   int code = 0;
   {
-    app::TForm1 form((home.path() + "/Catalogs").toStdString());
+    const std::string programFolder = home.path().toStdString();
+    app::TForm1 form(app::CatalogsFolderIn(programFolder), app::SettingsFileIn(programFolder));
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) return 1;
     if (!Save(form, folder + "/start-page.png")) code = 1;
@@ -153,6 +201,14 @@ int main(int argc, char** argv) {
     };
     for (const Book& book : kMoreBooks) AddBook(form, book);
     if (!SaveSearch(form, "le guin", folder + "/search.png")) code = 1;
+
+    // The program's own player, chosen in the preferences, playing a file.
+    const QString song = home.path() + "/So What.wav";
+    if (!WriteQuietWav(song) || platform::WritePrivateProfileString("Audio", "PlayerType", "1", form.SettingsFile())) {
+      code = 1;
+    }
+    form.ShowFile(song.toStdString());
+    if (!modals.SavedAudio()) code = 1;
     form.close();
   }
   app::InstallModalServices(nullptr);
