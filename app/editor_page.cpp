@@ -68,20 +68,9 @@ void TForm1::BuildEditorPage(QWidget* page) {
   lblcatalogname_->setFixedWidth(290);
 
   AddLabel(page, "Label1", QStringLiteral("Catalog Entries:"), 16, 40);
-  lvrecords_ = new QTreeView(page);
-  lvrecords_->setObjectName("lvrecords");
-  lvrecords_->setGeometry(16, 61, 290, 401);
+  lvrecords_ = AddLineList(page, "lvrecords", {16, 61, 290, 401});
   titles_ = new TitleListModel(lvrecords_);
   lvrecords_->setModel(titles_);
-  lvrecords_->setRootIsDecorated(false);
-  lvrecords_->setItemsExpandable(false);
-  lvrecords_->setUniformRowHeights(true);
-  lvrecords_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lvrecords_->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvrecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvrecords_->setAllColumnsShowFocus(true);
-  lvrecords_->header()->setSectionsMovable(false);
-  lvrecords_->header()->setStretchLastSection(false);
   lvrecords_->header()->resizeSection(0, 265);
   connect(lvrecords_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { Guarded([this] { lvrecordsSelectItem(); }); });

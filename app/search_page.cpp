@@ -117,20 +117,10 @@ void TForm1::BuildSearchPage(QWidget* page) {
   AddLabel(page, "Label5",
            QStringLiteral("Search Result (You can double click lines in blue/bold to show any assigned file):"), 17,
            135);
-  lvresult_ = new QTreeView(page);
-  lvresult_->setObjectName("lvresult");
-  lvresult_->setGeometry(16, 156, 701, 278);
+  lvresult_ = AddLineList(page, "lvresult", {16, 156, 701, 278});
   results_ = new SearchResultsModel(lvresult_);
   lvresult_->setModel(results_);
   lvresult_->setHeaderHidden(true);
-  lvresult_->setRootIsDecorated(false);
-  lvresult_->setItemsExpandable(false);
-  lvresult_->setUniformRowHeights(true);
-  lvresult_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lvresult_->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvresult_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvresult_->setAllColumnsShowFocus(true);
-  lvresult_->header()->setStretchLastSection(false);
   lvresult_->header()->setSectionsClickable(false);
   lvresult_->header()->resizeSection(SearchResultsModel::kCaption, 680);
   lvresult_->header()->resizeSection(SearchResultsModel::kFile, 0);

@@ -9,30 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "app/app_style.h"
 #include "app/main_window.h"
 #include "app/program_home.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
 #include "support/support_startup.h"
+#include "tests/app/offscreen_application.h"
 #include "tests/common/dbf_builder.h"
 
 namespace app_timing {
 
 inline constexpr int kEntries = 100000;
 
-inline QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "tomekeep_app_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* created = new QApplication(argc, argv);
-    app::ApplyProgramStyle(*created);
-    return created;
-  }();
-  return *application;
-}
 
 inline std::string Padded(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -63,7 +51,7 @@ inline const QTemporaryDir& CatalogHome() {
 
 struct Program {
   Program() {
-    Application();
+    app_testing::OffscreenApplication();
     support::SupportStartupFor({"en", "US"});
     engine::EngineStartup();
     dataset::DatasetStartup();

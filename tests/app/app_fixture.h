@@ -20,30 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "app/app_style.h"
 #include "app/main_window.h"
 #include "app/modal_services.h"
 #include "app/program_starter.h"
 #include "dataset/dataset_startup.h"
 #include "support/ui_services.h"
+#include "tests/app/offscreen_application.h"
 #include "tests/common/engine_fixture.h"
 
 namespace app_testing {
-
-// The application object the widgets need, made once. The tests run on the
-// offscreen platform unless the environment names another.
-inline QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "tomekeep_app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* created = new QApplication(argc, argv);
-    app::ApplyProgramStyle(*created);
-    return created;
-  }();
-  return *application;
-}
 
 struct ShownBox {
   std::string text;
@@ -150,7 +135,7 @@ class AppTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     // US conventions whatever the machine's locale says.
     dataset::DatasetStartupWith({'.', ',', "M/d/yyyy", '/'});
-    Application();
+    OffscreenApplication();
     // The main window's sound system plays into nothing: no sound card needed.
     setenv("TOMEKEEP_AUDIO_OUTPUT", "nosound", 1);
     previous_ui_ = support::InstallUiServices(&ui_);

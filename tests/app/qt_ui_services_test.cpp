@@ -14,7 +14,7 @@ namespace {
 class QtUiServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application();
+    OffscreenApplication();
     previous_ = support::InstallUiServices(&qt_);
   }
   void TearDown() override { support::InstallUiServices(previous_); }
