@@ -14,6 +14,7 @@
 #include "app/text_edge.h"
 #include "platform/paths.h"
 #include "support/path_names.h"
+#include "support/text.h"
 
 namespace app {
 
@@ -26,10 +27,7 @@ constexpr std::array<std::string_view, 11> kAudioExtensions = {
     ".mp3", ".ogg", ".wav", ".wma", ".mod", ".aiff", ".flac", ".it", ".mid", ".s3m", ".xm"};
 
 bool IsAudioFile(const std::string& path) {
-  std::string extension = support::SplitPath(path).extension;
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string extension = support::LowerLatinLetters(support::SplitPath(path).extension);
   for (const std::string_view audio : kAudioExtensions) {
     if (extension == audio) return true;
   }

@@ -9,7 +9,7 @@ namespace {
 bool Contains(const std::string& value, const std::string& key) { return value.find(key) != std::string::npos; }
 
 bool TextFieldMatches(dataset::TVxDbf& table, const char* field, const std::string& key) {
-  return Contains(LowerLatinLetters(support::TrimTrailing(table.GetFieldStr(field))), key);
+  return Contains(support::LowerLatinLetters(support::TrimTrailing(table.GetFieldStr(field))), key);
 }
 
 // Tests the chosen fields in their fixed order and stops at the first match.
@@ -23,14 +23,6 @@ bool EntryMatches(dataset::TVxDbf& table, const std::string& key, const SearchFi
 }
 
 }  // namespace
-
-std::string LowerLatinLetters(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
 
 std::vector<SearchResult> SearchCatalog(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields) {
   std::vector<SearchResult> found;

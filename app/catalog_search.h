@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/search_results_model.h"
@@ -21,14 +20,10 @@ struct SearchFields {
   bool year = false;  // the year written in decimal, "0" when there is none
 };
 
-// The text with the letters A-Z turned into a-z; every other character,
-// accented letters among them, stays as it is.
-std::string LowerLatinLetters(std::string_view text);
-
 // Every entry of which one of the chosen fields, without its trailing blanks
 // and with A-Z lowered, contains `key` (used as given: lower it with
-// LowerLatinLetters and do not trim it). One result per entry, in record
-// order. The table's current record is moved; the caller puts it back.
+// support::LowerLatinLetters and do not trim it). One result per entry, in
+// record order. The table's current record is moved; the caller puts it back.
 std::vector<SearchResult> SearchCatalog(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields);
 
 }  // namespace app

@@ -24,6 +24,7 @@
 #include "app/speed_buttons.h"
 #include "app/search_results_model.h"
 #include "app/text_edge.h"
+#include "support/text.h"
 
 namespace app {
 
@@ -163,7 +164,7 @@ void TForm1::btnsearchClick() {
   // A key with a character Windows-1252 lacks cannot be in any entry.
   const std::optional<std::string> key = ToAnsi(edkey_->text());
   std::vector<SearchResult> found;
-  if (key) found = SearchCatalog(dbf, LowerLatinLetters(*key), TickedFields());
+  if (key) found = SearchCatalog(dbf, support::LowerLatinLetters(*key), TickedFields());
   if (remembered >= 1 && remembered <= dbf.RecCount()) dbf.Go(remembered);
   results_->SetResults(std::move(found));
 }

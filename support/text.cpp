@@ -35,6 +35,14 @@ char UpperChar(char c) { return static_cast<char>(platform::AnsiUpperChar(static
 
 char LowerChar(char c) { return static_cast<char>(platform::AnsiLowerChar(static_cast<unsigned char>(c))); }
 
+std::string LowerLatinLetters(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
 bool IsAlphaStart(std::string_view text) {
   return !text.empty() && platform::AnsiIsAlpha(static_cast<unsigned char>(text.front()));
 }

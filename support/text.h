@@ -17,6 +17,9 @@ std::string TrimTrailing(std::string_view text);
 std::string UpperText(std::string_view text);
 char UpperChar(char c);
 char LowerChar(char c);
+// The text with only the letters A-Z turned into a-z; every other byte,
+// accented letters among them, stays as it is.
+std::string LowerLatinLetters(std::string_view text);
 
 // True when the text is not empty and starts with a letter.
 bool IsAlphaStart(std::string_view text);

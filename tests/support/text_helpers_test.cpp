@@ -62,6 +62,16 @@ TEST_F(TextHelpersTest, CaseFollowsWindows1252IncludingAccentedLetters) {
   }
 }
 
+TEST_F(TextHelpersTest, LowerLatinLettersLowersOnlyAToZ) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ABC xyz @[`{", "abc xyz @[`{"},
+      {"ÉTÉ été", "ÉtÉ été"},  // accented capitals stay
+      {"MP3.FLAC", "mp3.flac"},
+      {"", ""},
+  };
+  for (const auto& [text, lowered] : cases) EXPECT_EQ(support::LowerLatinLetters(text), lowered) << text;
+}
+
 TEST_F(TextHelpersTest, IsAlphaStartLooksAtTheFirstCharacter) {
   const std::pair<std::string, bool> cases[] = {
       {"", false},   {"a1", true},  {"Z", true},     {"\xE9t\xE9", true}, {"\xDF", true},
