@@ -9,6 +9,7 @@
 #include "app/audio_settings.h"
 #include "app/messages.h"
 #include "app/modal_services.h"
+#include "app/page_controls.h"
 #include "app/placement.h"
 #include "app/speed_buttons.h"
 #include "app/text_edge.h"
@@ -64,9 +65,7 @@ Tpreffrm::Tpreffrm(QWidget* main, std::string settingsFile) : QDialog(main), set
   rbaudiointernal_ = AddRadioButton(box, "rbaudiointernal", QStringLiteral("Use Internal Player"), 24, 46);
   rbaudiouser_ = AddRadioButton(box, "rbaudiouser", QStringLiteral("Use my player:"), 24, 69);
 
-  edplayer_ = new QLineEdit(box);
-  edplayer_->setObjectName("edplayer");
-  edplayer_->setGeometry(41, 92, 344, 23);
+  edplayer_ = AddEdit(box, "edplayer", {41, 92, 344, 23});
   edplayer_->setReadOnly(true);
   QPalette grey = edplayer_->palette();
   grey.setColor(QPalette::Base, QColor(kPlayerFieldColour));
