@@ -20,10 +20,6 @@ namespace {
 
 constexpr size_t kFieldNameLength = 10;
 
-bool IsEditingState(db::TDataSetState state) {
-  return state == db::dsEdit || state == db::dsInsert || state == db::dsSetKey;
-}
-
 std::string PaddedLeft(std::string text, int width) {
   if (text.size() < static_cast<size_t>(width)) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
   return text;
@@ -95,7 +91,7 @@ std::string TVxCDataSet::GetFieldStr(const std::string& name) {
 int32_t TVxCDataSet::GetFieldInt(const std::string& name) { return FieldNamed(name).AsInteger(); }
 
 void TVxCDataSet::EnterEditing() {
-  if (!IsEditingState(State())) Edit();
+  if (!db::IsEditState(State())) Edit();
 }
 
 void TVxCDataSet::SetFieldStr(const std::string& name, const std::string& value) {

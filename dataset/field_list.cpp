@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dataset/message_channel.h"
+#include "engine/create.h"
 #include "platform/db/errors.h"
 #include "support/numbers.h"
 #include "support/oem.h"
@@ -27,8 +28,6 @@ int ByteSizedNumber(const std::string& text) {
 
 bool IsTableType(char type) { return std::string_view("CDFLMN").find(type) != std::string_view::npos; }
 
-bool IsMemoAlias(char type) { return type == 'B' || type == 'G' || type == 'P'; }
-
 }  // namespace
 
 std::optional<DbfFieldDef> ParseDbfFieldLine(std::string_view line) {
@@ -52,7 +51,7 @@ std::optional<DbfFieldDef> ParseDbfFieldLine(std::string_view line) {
 bool IsSkippedField(const DbfFieldDef& def) { return def.type == 'X'; }
 
 bool CorrectFieldDef(DbfFieldDef& def, const std::string& componentName) {
-  if (IsMemoAlias(def.type)) def.type = 'M';
+  if (engine::IsMemoType(def.type)) def.type = 'M';
   DbfFieldDef corrected = def;
   if (!IsTableType(corrected.type)) corrected.type = 'C';
   if (corrected.type == 'N') {

@@ -15,14 +15,6 @@
 
 namespace dataset {
 
-namespace {
-
-bool IsEditingState(db::TDataSetState state) {
-  return state == db::dsEdit || state == db::dsInsert || state == db::dsSetKey;
-}
-
-}  // namespace
-
 int32_t TVxDataSet::VxiSetToBegin() {
   VxiSelect("VxiSetToBegin");
   engine::GoTopIfAny();
@@ -166,7 +158,7 @@ void TVxDataSet::SyncToEngine() {
   if (support::ErrorCode() != 0) return;
   // The engine command has stored the record (or dropped it): the edit ends
   // without the platform's Post or Cancel.
-  if (IsEditingState(State())) SetState(db::dsBrowse);
+  if (db::IsEditState(State())) SetState(db::dsBrowse);
   if (s_IsEmptyDbf()) {
     db::ZeroBytes(ActiveBuffer());
     at_begin_ = true;
@@ -181,7 +173,7 @@ void TVxDataSet::SyncToEngine() {
 }
 
 void TVxDataSet::EnsureEditing() {
-  if (!IsEditingState(State())) Edit();
+  if (!db::IsEditState(State())) Edit();
   StoreRecordBuffer(ActiveBuffer(), kAllFields);
 }
 
@@ -196,7 +188,7 @@ void TVxDataSet::VxiSyncRecord() {
 void TVxDataSet::InternalCancel() { db::ZeroBytes(ActiveBuffer()); }
 
 void TVxDataSet::Post() {
-  if (!IsEditingState(State())) return;
+  if (!db::IsEditState(State())) return;
   TVxPrimDataset::Post();
   ResyncWhenEmpty();
 }

@@ -86,30 +86,8 @@ std::string DisplayDateToStored(std::string_view display) {
   // Every text passes the check, not only those of an unexpected length: a
   // date field must never receive anything but digits or blanks.
   if (!support::ValidateDate(text) || IsBlankDateText(text)) return blank;
-  const support::EngineSettings& settings = support::Settings();
-  if (text.size() != (settings.CenturyOn ? 10u : 8u)) return blank;
-  std::string year, month, day;
-  switch (settings.DateType) {
-    case 0:
-      month = text.substr(0, 2);
-      day = text.substr(3, 2);
-      year = text.substr(6);
-      break;
-    case 1: {
-      const size_t year_length = text.size() - 6;
-      year = text.substr(0, year_length);
-      month = text.substr(year_length + 1, 2);
-      day = text.substr(year_length + 4, 2);
-      break;
-    }
-    default:
-      day = text.substr(0, 2);
-      month = text.substr(3, 2);
-      year = text.substr(6);
-      break;
-  }
-  if (year.size() == 2) year.insert(0, support::CenturyDigits(year));
-  return year + month + day;
+  if (text.size() != (support::Settings().CenturyOn ? 10u : 8u)) return blank;
+  return support::DateToSortable(text);
 }
 
 std::string NumberToStored(double value, uint8_t length, uint8_t decimals) {

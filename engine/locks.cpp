@@ -99,6 +99,10 @@ bool IsRecordLocked(const WorkArea& area, int32_t r) {
   return std::find(area.record_locks.begin(), area.record_locks.end(), r) != area.record_locks.end();
 }
 
+bool MayChangeRecord(const WorkArea& area, int32_t r) {
+  return area.exclusive || (area.lock_state != kAppendLockHeld && IsRecordLocked(area, r));
+}
+
 bool IsLocked(int32_t r) {
   support::ClearErrorCode();
   const WorkArea* area = RequireTable("IsLocked");

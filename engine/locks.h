@@ -35,6 +35,9 @@ bool RLock();
 bool IsLocked(int32_t r);
 // The same for a given work area, without the in-use guard.
 bool IsRecordLocked(const WorkArea& area, int32_t r);
+// Whether record r may be changed: the table is exclusive, or the record is
+// locked (the append lock does not do).
+bool MayChangeRecord(const WorkArea& area, int32_t r);
 
 // Releases record locks: n > 0 that record, -1 the oldest, -2 the most recent,
 // -3 all of them. A record that is not locked, an empty list, 0 or n below -3

@@ -70,6 +70,35 @@ void FinishAtEnd(WorkArea& area, const IndexOrder& order, bool forward) {
   if (area.eof) ClearRecordBuffers(area);
 }
 
+// Reads the record a walk from one end starts on: the index's first (or
+// last) key's record, else record `r` of the file. False when there is none
+// (the table is then at its end) or the read failed; the index's read bracket
+// is closed again in both cases.
+bool ReadWalkStart(WorkArea& area, const IndexOrder& order, bool from_top, int32_t& r) {
+  if (order.indexed) {
+    order.ReadBracket(true);
+    r = from_top ? order.First(area) : order.Last(area);
+    if (r == area.record_count + 1) {
+      SetEofState(area);
+      order.ReadBracket(false);
+      return false;
+    }
+  }
+  if (!ReadRecord(area, r)) {
+    if (order.indexed) order.ReadBracket(false);
+    return false;
+  }
+  return true;
+}
+
+// Ends a walk from one end: the index takes the record's key and its read
+// bracket is closed.
+void FinishWalk(const IndexOrder& order) {
+  if (!order.indexed) return;
+  order.RefreshCurrentKey();
+  order.ReadBracket(false);
+}
+
 }  // namespace
 
 bool RecordVisible(const WorkArea& area) {
@@ -98,19 +127,7 @@ void GoTopOn(WorkArea& area) {
   if (area.record_count <= 0) return;
   const IndexOrder order = IndexOrder::ForCurrentTable();
   int32_t r = 1;
-  if (order.indexed) {
-    order.ReadBracket(true);
-    r = order.First(area);
-    if (r == area.record_count + 1) {
-      SetEofState(area);
-      order.ReadBracket(false);
-      return;
-    }
-  }
-  if (!ReadRecord(area, r)) {
-    if (order.indexed) order.ReadBracket(false);
-    return;
-  }
+  if (!ReadWalkStart(area, order, true, r)) return;
   while (!RecordVisible(area) && !area.eof && NoErrorPending()) {
     int32_t next = r + 1;
     if (order.indexed) {
@@ -126,10 +143,7 @@ void GoTopOn(WorkArea& area) {
       ReadRecord(area, r);
     }
   }
-  if (order.indexed) {
-    order.RefreshCurrentKey();
-    order.ReadBracket(false);
-  }
+  FinishWalk(order);
 }
 
 void GoBottomOn(WorkArea& area) {
@@ -137,19 +151,7 @@ void GoBottomOn(WorkArea& area) {
   if (area.record_count <= 0) return;
   const IndexOrder order = IndexOrder::ForCurrentTable();
   int32_t r = area.record_count;
-  if (order.indexed) {
-    order.ReadBracket(true);
-    r = order.Last(area);
-    if (r == area.record_count + 1) {
-      SetEofState(area);
-      order.ReadBracket(false);
-      return;
-    }
-  }
-  if (!ReadRecord(area, r)) {
-    if (order.indexed) order.ReadBracket(false);
-    return;
-  }
+  if (!ReadWalkStart(area, order, false, r)) return;
   while (!RecordVisible(area) && NoErrorPending()) {
     bool ended = false;
     if (order.indexed) {
@@ -172,10 +174,7 @@ void GoBottomOn(WorkArea& area) {
     if (!ReadRecord(area, r)) break;
     if (order.indexed ? order.AtBof(area) : area.bof) break;
   }
-  if (order.indexed) {
-    order.RefreshCurrentKey();
-    order.ReadBracket(false);
-  }
+  FinishWalk(order);
 }
 
 void SkipOn(WorkArea& area, int32_t n) {

@@ -89,9 +89,8 @@ void GoTopIfAny() {
   if (RecCount() > 0) GoTop();
 }
 
-void GoBottomIfAny() {
-  if (RecCount() > 0) GoBottom();
-}
+// GoBottom finds the count itself and does nothing on an empty table.
+void GoBottomIfAny() { GoBottom(); }
 
 bool StepOffHidden() {
   WorkArea* area = CurrentWorkArea();

@@ -31,10 +31,6 @@ std::string PokeCall(const std::string& text, int f, int32_t r) {
   return "[Poke(" + text + "," + std::to_string(f) + "," + std::to_string(r) + ")]";
 }
 
-bool MayPoke(const WorkArea& area, int32_t r) {
-  return area.exclusive || (area.lock_state != kAppendLockHeld && IsRecordLocked(area, r));
-}
-
 }  // namespace
 
 std::string PeekField(WorkArea& area, int f, int32_t r) {
@@ -58,7 +54,7 @@ void Poke(const std::string& text, int f, int32_t r) {
   support::ClearErrorCode();
   WorkArea* area = RequireTable("Poke");
   if (area == nullptr) return;
-  if (!MayPoke(*area, r)) {
+  if (!MayChangeRecord(*area, r)) {
     support::SetError(kRecordNotLocked, "Record not locked " + PokeCall(text, f, r).substr(0, kCallTextLimit));
     return;
   }

@@ -37,12 +37,6 @@ bool RecordInRange(const WorkArea& area) {
   return area.current_record >= 1 && area.current_record <= area.record_count;
 }
 
-// Whether the current record may be changed: the table is exclusive, or the
-// record is locked (the append lock does not do).
-bool MayChangeCurrentRecord(const WorkArea& area) {
-  return area.exclusive || (area.lock_state != kAppendLockHeld && IsRecordLocked(area, area.current_record));
-}
-
 // Sets the current record's deletion flag in both buffers and in the file.
 void WriteDeletedFlag(WorkArea& area, bool deleted) {
   area.field_buffer[0] = deleted ? 1 : 0;
@@ -109,7 +103,7 @@ void Replace() {
     return;
   }
   const bool indexed = IndexInControl();
-  if (!MayChangeCurrentRecord(*area)) {
+  if (!MayChangeRecord(*area, area->current_record)) {
     support::SetError(kRecordNotLocked,
                       "Record #" + std::to_string(area->current_record) + " in " + area->path + " [REPLACE]");
     return;
@@ -129,7 +123,7 @@ void DeleteRec() {
   support::ClearErrorCode();
   WorkArea* area = RequireTable("DeleteRec");
   if (area == nullptr) return;
-  if (!MayChangeCurrentRecord(*area)) {
+  if (!MayChangeRecord(*area, area->current_record)) {
     support::SetError(kRecordNotLocked, area->path + " Record not locked [DeleteRec]");
     return;
   }
@@ -140,7 +134,7 @@ void RecallRec() {
   support::ClearErrorCode();
   WorkArea* area = RequireTable("RecallRec");
   if (area == nullptr) return;
-  if (!MayChangeCurrentRecord(*area)) {
+  if (!MayChangeRecord(*area, area->current_record)) {
     support::SetError(kRecordNotLocked, "Record not locked [RecallRec]");
     return;
   }

@@ -27,11 +27,6 @@ namespace tools {
 
 namespace {
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "tomekeep-db append: %s\n", message.c_str());
-  return kExitFailure;
-}
-
 // The two columns that `dump` writes before the fields, so that dumped rows
 // can be appended to a table of the same layout: the record number, which is
 // skipped, and the deletion mark (1 or 0), which the new record takes over.
@@ -110,7 +105,8 @@ bool AppendRow(engine::WorkArea& area, const std::vector<int>& columns, const Cs
   engine::ClearRecord();
   ReadRow(area, columns, row, true);
   if (!WaitForLock(&engine::ALock)) {
-    Fail("line " + std::to_string(row.line) + ": another program held the append lock for 10 seconds");
+    PrintCommandError("append",
+                      "line " + std::to_string(row.line) + ": another program held the append lock for 10 seconds");
     return false;
   }
   engine::Append();
@@ -129,7 +125,7 @@ int RunAppend(const Arguments& args) {
   CsvReader checking(input);
   CsvRow header;
   if (!checking.Next(header)) {
-    return Fail(checking.Error().empty() ? "no header row naming the fields" : checking.Error());
+    return PrintCommandError("append", checking.Error().empty() ? "no header row naming the fields" : checking.Error());
   }
 
   PinValueConventions(command.Has("--ansi"));
@@ -140,9 +136,9 @@ int RunAppend(const Arguments& args) {
   std::vector<int> columns;
   std::string problem;
   size_t rows = 0;
-  if (!MapColumns(header, columns, problem)) return Fail(problem);
+  if (!MapColumns(header, columns, problem)) return PrintCommandError("append", problem);
   problem = CheckRows(area, columns, checking, rows);
-  if (!problem.empty()) return Fail(problem);
+  if (!problem.empty()) return PrintCommandError("append", problem);
 
   // The input is read a second time, now appending each row.
   CsvReader appending(input);

@@ -22,11 +22,6 @@ namespace tools {
 
 namespace {
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "tomekeep-db locate: %s\n", message.c_str());
-  return kExitFailure;
-}
-
 int RunLocate(const Arguments& args) {
   SplitArguments split;
   if (!SplitFlags(args, {"--ansi", "--nocase", "--exact"}, split) || split.words.size() != 3) {
@@ -51,7 +46,7 @@ int RunLocate(const Arguments& args) {
     const bool stored_text = field.type == 'C' && area.oem;
     const std::optional<engine::SearchValue> typed =
         SearchValueFor(field, stored_text ? support::AnsiToOemStr(*value_text) : *value_text, problem);
-    if (!typed) return Fail(problem);
+    if (!typed) return PrintCommandError("locate", problem);
     value = *typed;
   }
   const bool found = engine::Locate(*field_name, {value}, split.Has("--nocase"), split.Has("--exact"), true);

@@ -33,6 +33,11 @@ int UseTableArgument(const std::string& argument) {
   return support::ErrorCode() != 0 ? PrintEngineError() : kExitOk;
 }
 
+int PrintCommandError(const std::string& command, const std::string& message) {
+  std::fprintf(stderr, "tomekeep-db %s: %s\n", command.c_str(), message.c_str());
+  return kExitFailure;
+}
+
 int PrintArgumentError(const std::string& argument) {
   std::fprintf(stderr, "tomekeep-db: \"%s\" holds characters that Windows-1252 cannot store\n", argument.c_str());
   return kExitFailure;

@@ -23,6 +23,9 @@ int PrintEngineError();
 // be opened. The caller keeps automatic error reporting off around it.
 int UseTableArgument(const std::string& argument);
 
+// Prints "tomekeep-db COMMAND: MESSAGE" on stderr and returns kExitFailure.
+int PrintCommandError(const std::string& command, const std::string& message);
+
 // Says on stderr that an argument cannot be engine text and returns kExitFailure.
 int PrintArgumentError(const std::string& argument);
 

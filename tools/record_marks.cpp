@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <optional>
-#include <string>
 #include <string>
 #include <vector>
 
@@ -31,11 +29,6 @@ bool ParseRecordNumbers(const Arguments& words, std::vector<int32_t>& numbers) {
   return !numbers.empty();
 }
 
-int Fail(const Command& command, const std::string& message) {
-  std::fprintf(stderr, "tomekeep-db %s: %s\n", command.name, message.c_str());
-  return kExitFailure;
-}
-
 // Marks one record under its lock; false after printing what went wrong.
 bool MarkRecord(const Command& command, int32_t r, void (*operation)()) {
   engine::GO(r);
@@ -44,7 +37,7 @@ bool MarkRecord(const Command& command, int32_t r, void (*operation)()) {
     return false;
   }
   if (!WaitForLock(&engine::RLock)) {
-    Fail(command, "another program held the lock of record " + std::to_string(r) + " for 10 seconds");
+    PrintCommandError(command.name, "another program held the lock of record " + std::to_string(r) + " for 10 seconds");
     return false;
   }
   operation();
@@ -67,8 +60,8 @@ int MarkRecords(const Command& command, const Arguments& args, void (*operation)
   for (int32_t r : numbers) {
     if (r < 1 || r > count) {
       engine::CloseDbf();
-      return Fail(command, "record " + std::to_string(r) + " does not exist (the table has " +
-                               std::to_string(count) + " records; nothing was changed)");
+      return PrintCommandError(command.name, "record " + std::to_string(r) + " does not exist (the table has " +
+                                                 std::to_string(count) + " records; nothing was changed)");
     }
   }
   bool ok = true;

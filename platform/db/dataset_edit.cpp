@@ -5,12 +5,6 @@
 
 namespace db {
 
-namespace {
-
-bool IsEditState(TDataSetState state) { return state == dsEdit || state == dsInsert || state == dsSetKey; }
-
-}  // namespace
-
 void TDataSet::CheckCanModify() {
   if (!CanModify()) DatabaseError(msg::kDataSetReadOnly);
 }

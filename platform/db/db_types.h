@@ -30,6 +30,10 @@ enum TDataSetState {
   dsOpening
 };
 
+// The states in which the active record is being edited: edit, insert and
+// set-key.
+inline bool IsEditState(TDataSetState state) { return state == dsEdit || state == dsInsert || state == dsSetKey; }
+
 // Which record GetRecord reads, relative to the cursor.
 enum TGetMode { gmCurrent, gmNext, gmPrior };
 enum TGetResult { grOK, grBOF, grEOF, grError };
