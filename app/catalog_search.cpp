@@ -27,9 +27,9 @@ bool EntryMatches(dataset::TVxDbf& table, const std::string& key, const SearchFi
 std::vector<SearchResult> SearchCatalog(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields) {
   std::vector<SearchResult> found;
   for (table.First(); !table.Eof(); table.Next()) {
-    std::string file = support::TrimTrailing(table.GetFieldStr("file"));
     if (!EntryMatches(table, key, fields)) continue;
-    found.push_back({support::TrimTrailing(table.GetFieldStr("title")), std::move(file), table.RecNo()});
+    std::string title = support::TrimTrailing(table.GetFieldStr("title"));
+    found.push_back({std::move(title), support::TrimTrailing(table.GetFieldStr("file")), table.RecNo()});
   }
   return found;
 }
