@@ -1,6 +1,6 @@
 // Opening a catalog of 100,000 entries in the main window: the table opened,
 // every title read into the editor's list, the list shown; and scrolling that
-// list page by page. Timing only; run build/release/app/tomekeep_app_bench.
+// list page by page. Timing only; run build/release/bench/tomekeep_app_bench.
 // (Named *_timing.cpp, not *_bench.cpp: the engine benchmark program takes
 // every *_bench.cpp of this folder and has no Qt.)
 #include <benchmark/benchmark.h>
@@ -17,7 +17,6 @@ using app_timing::kEntries;
 using app_timing::Program;
 
 void BM_OpenCatalogAndListTitles(benchmark::State& state) {
-  CatalogHome();
   Program program;
   for (auto _ : state) {
     program.Open();
@@ -30,7 +29,6 @@ void BM_OpenCatalogAndListTitles(benchmark::State& state) {
 BENCHMARK(BM_OpenCatalogAndListTitles)->Unit(benchmark::kMillisecond);
 
 void BM_ReloadTitleList(benchmark::State& state) {
-  CatalogHome();
   Program program;
   program.Open();
   for (auto _ : state) program.form->Reload();
@@ -39,7 +37,6 @@ void BM_ReloadTitleList(benchmark::State& state) {
 BENCHMARK(BM_ReloadTitleList)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollTitleListByPages(benchmark::State& state) {
-  CatalogHome();
   Program program;
   program.Open();
   auto* list = program.form->findChild<QTreeView*>("lvrecords");

@@ -1,7 +1,7 @@
 // Searching a catalog of 100,000 entries from the search page: every record
 // scanned, the found lines listed. A key that finds a handful of entries and
 // one that finds all of them (the list then holds 100,000 lines). Timing only;
-// run build/release/app/tomekeep_app_bench.
+// run build/release/bench/tomekeep_app_bench.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -20,7 +20,6 @@ using app_timing::kEntries;
 using app_timing::Program;
 
 void SearchFor(benchmark::State& state, const char* key, bool everyField) {
-  CatalogHome();
   Program program;
   program.Open();
   app::TForm1& form = *program.form;

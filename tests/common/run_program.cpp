@@ -52,4 +52,11 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
   return result;
 }
 
+ProgramResult RunPython(const std::string& script, const std::vector<std::string>& args,
+                        const std::string& working_folder, const std::string& python) {
+  std::vector<std::string> argv = {python, "-X", "utf8", "-c", script};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, working_folder);
+}
+
 }  // namespace testing_support

@@ -17,4 +17,12 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& working_folder = "",
                          const std::string& input = "");
 
+// Debian's own Python: the one the dBASE peer modules (python3-dbf,
+// python3-dbfread) are installed for.
+inline constexpr char kPeerPython[] = "/usr/bin/python3";
+
+// Runs `python -X utf8 -c script args...` (texts in and out as UTF-8).
+ProgramResult RunPython(const std::string& script, const std::vector<std::string>& args,
+                        const std::string& working_folder = "", const std::string& python = kPeerPython);
+
 }  // namespace testing_support

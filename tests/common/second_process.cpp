@@ -10,8 +10,6 @@
 
 namespace testing_support {
 
-namespace {
-
 int WaitForExit(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
@@ -19,8 +17,6 @@ int WaitForExit(pid_t pid) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-}  // namespace
 
 int RunInChild(const std::function<int()>& body) {
   pid_t pid = fork();

@@ -13,6 +13,10 @@ namespace testing_support {
 // the child's exit status; -1 when the child did not exit normally.
 int RunInChild(const std::function<int()>& body);
 
+// Waits for a child to end; its exit status, or -1 when it did not exit
+// normally.
+int WaitForExit(pid_t pid);
+
 // A forked child that runs `setup` on a file object of its own and then keeps
 // that file (and whatever it locked) open until Release() or destruction.
 class SecondProcess {

@@ -10,6 +10,7 @@
 #include "engine/navigation.h"
 #include "support/errors.h"
 #include "support/text.h"
+#include "tests/common/run_program.h"
 #include "tests/dataset/dataset_fixture.h"
 
 namespace {
@@ -23,18 +24,12 @@ struct Entry {
 // What another dBASE reader finds in the file: one line per record,
 // fields joined by '|', deleted records left out.
 std::string ReadWithDbfread(const std::string& path) {
-  std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import dbfread,sys\n"
-                        "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
-                        "  print('|'.join(str(v) for v in r.values()))\" '" +
-                        path + "' 2>&1";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
-    pclose(pipe);
-  }
-  return out;
+  const testing_support::ProgramResult result = testing_support::RunPython(
+      "import dbfread,sys\n"
+      "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
+      "  print('|'.join(str(v) for v in r.values()))",
+      {path});
+  return result.out + result.err;
 }
 
 class CommandsTest : public testing_dataset::DatasetTest {

@@ -3,6 +3,8 @@
 // conventions and a temporary folder.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,16 @@
 #include "tests/common/engine_tables.h"
 
 namespace testing_dataset {
+
+// The message of the exception an action throws, "(no exception)" when none.
+inline std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "(no exception)";
+}
 
 // Records the texts of message boxes instead of showing them.
 class RecordingUi : public support::UiServices {

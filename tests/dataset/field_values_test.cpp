@@ -15,14 +15,7 @@
 
 namespace {
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "(no exception)";
-}
+using testing_dataset::MessageOf;
 
 // title C(10), year N(4,0), price N(8,1), done L, seen D.
 class FieldValuesTest : public testing_dataset::DatasetTest {

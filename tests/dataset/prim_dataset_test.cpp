@@ -9,22 +9,15 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/field_classes.h"
+#include "tests/dataset/dataset_fixture.h"
 #include "tests/dataset/scripted_dataset.h"
 
 namespace {
 
 using dataset::BufferLayout;
 using dataset::ComputeBufferLayout;
+using testing_dataset::MessageOf;
 using testing_dataset::ScriptedDataset;
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "(no exception)";
-}
 
 TEST(BufferLayoutTest, PartsFollowEachOther) {
   BufferLayout layout = ComputeBufferLayout(100, 9, 2, 4);

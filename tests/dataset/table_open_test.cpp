@@ -21,16 +21,8 @@
 
 namespace {
 
+using testing_dataset::MessageOf;
 using testing_support::ReadAllBytes;
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "(no exception)";
-}
 
 // What a second program gets when it opens the file shared.
 int SharedOpenByAnotherProcess(const std::string& path) {

@@ -1,7 +1,6 @@
 // Appends of several programs at once, and a program killed while appending.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +24,7 @@
 #include "support/text.h"
 #include "tests/common/dbf_builder.h"
 #include "tests/common/engine_tables.h"
+#include "tests/common/second_process.h"
 
 namespace {
 
@@ -64,12 +64,6 @@ class AppendProcessesTest : public testing_support::QuietEngineTest {
     _exit(status);
   }
 
-  static int WaitFor(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
   std::string path_;
   size_t header_length_ = 0;
   size_t record_length_ = 0;
@@ -79,8 +73,8 @@ TEST_F(AppendProcessesTest, TwoProgramsAppendingAtOnceLoseNoRecord) {
   constexpr int kEach = 400;
   const pid_t first = StartAppender("first", kEach);
   const pid_t second = StartAppender("second", kEach);
-  ASSERT_EQ(WaitFor(first), 0);
-  ASSERT_EQ(WaitFor(second), 0);
+  ASSERT_EQ(testing_support::WaitForExit(first), 0);
+  ASSERT_EQ(testing_support::WaitForExit(second), 0);
 
   engine::Settings().RecountOnOpen = true;
   engine::Use(path_);
@@ -107,7 +101,7 @@ TEST_F(AppendProcessesTest, AProgramKilledWhileAppendingLeavesEveryWrittenRecord
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   kill(appender, SIGKILL);
-  EXPECT_EQ(WaitFor(appender), -1);
+  EXPECT_EQ(testing_support::WaitForExit(appender), -1);
 
   const int32_t written = static_cast<int32_t>((std::filesystem::file_size(path_) - header_length_) / record_length_);
   ASSERT_GE(written, 2000);

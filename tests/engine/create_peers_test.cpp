@@ -19,7 +19,6 @@ namespace {
 using engine::FieldEntry;
 
 // Debian's interpreter, where the packaged modules live.
-constexpr const char* kPython = "/usr/bin/python3";
 
 class CreatePeersTest : public testing_support::QuietEngineTest {
  protected:
@@ -35,9 +34,7 @@ class CreatePeersTest : public testing_support::QuietEngineTest {
   // Runs a Python script with the arguments in the temporary folder; what it
   // printed. A failing script fails the test.
   std::string RunPython(const std::string& script, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {kPython, "-c", script};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const testing_support::ProgramResult result = testing_support::RunProgram(argv, temp_.Path());
+    const testing_support::ProgramResult result = testing_support::RunPython(script, args, temp_.Path());
     EXPECT_EQ(result.exit_code, 0) << result.err;
     return result.out;
   }

@@ -21,7 +21,7 @@ using testing_support::RunProgram;
 // The Python interpreter that can import `module`, or empty when none can.
 // The system interpreter comes first: the Debian packages install there.
 std::string PythonWith(const std::string& module) {
-  for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+  for (const char* candidate : {testing_support::kPeerPython, "python3"}) {
     if (RunProgram({candidate, "-c", "import " + module}).exit_code == 0) return candidate;
   }
   return {};
@@ -32,9 +32,7 @@ class PeerToolsTest : public testing_support::QuietEngineTest {
   // Runs a Python script with the given arguments; fails the test on errors.
   std::string RunPython(const std::string& python, const std::string& script,
                         const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {python, "-c", script};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const testing_support::ProgramResult result = RunProgram(argv, temp_.Path());
+    const testing_support::ProgramResult result = testing_support::RunPython(script, args, temp_.Path(), python);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     return result.out;
   }
