@@ -37,11 +37,7 @@ bool IsNumericType(char type) { return type == 'N' || type == 'F'; }
 // Trimmed, cut to 10 characters, ASCII letters upper-cased; other characters
 // are kept as they are.
 std::string NormalisedName(const std::string& name) {
-  std::string result = support::TrimBlanks(name).substr(0, kMaxFieldNameLength);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
+  return support::UpperLatinLetters(support::TrimBlanks(name).substr(0, kMaxFieldNameLength));
 }
 
 // The length a field of this type is written with; 0 for a C, F or N field

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/create.h"
 #include "engine/little_endian.h"
 #include "platform/io_result.h"
 #include "support/path_names.h"
+#include "support/text.h"
 
 namespace engine {
 
@@ -65,13 +67,6 @@ int ReadExactly(const platform::File& file, uint64_t offset, uint8_t* buffer, si
   return got == count ? platform::kIoOk : platform::kIoReadError;
 }
 
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The field name of a descriptor: up to the first zero, at most 10 characters,
 // trailing blanks removed, ASCII letters uppercased.
 std::string FieldNameOf(const uint8_t* name_area, size_t name_size) {
@@ -79,13 +74,13 @@ std::string FieldNameOf(const uint8_t* name_area, size_t name_size) {
   while (length < name_size && length < kMaxFieldNameLength && name_area[length] != 0) ++length;
   std::string name(reinterpret_cast<const char*>(name_area), length);
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  return UpperAscii(name);
+  return support::UpperLatinLetters(name);
 }
 
 // The type letter as the field table holds it: B, G and P are memo-like and
 // read exactly like M.
 char NormalisedType(uint8_t letter) {
-  return (letter == 'B' || letter == 'G' || letter == 'P') ? 'M' : static_cast<char>(letter);
+  return IsMemoType(static_cast<char>(letter)) ? 'M' : static_cast<char>(letter);
 }
 
 bool IsValidType(char type) { return std::strchr("CDFLMN", type) != nullptr && type != '\0'; }

@@ -10,6 +10,7 @@
 #include "engine/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
+#include "support/text.h"
 
 namespace engine {
 
@@ -112,9 +113,7 @@ int FieldNo(std::string_view name) {
   if (area == nullptr) return 0;
   std::string wanted(name.substr(0, kMaxFieldNameLength));
   while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
-  for (char& c : wanted) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  wanted = support::UpperLatinLetters(wanted);
   for (size_t i = 0; i < area->fields.size(); ++i) {
     if (area->fields[i].name == wanted) return static_cast<int>(i + 1);
   }

@@ -43,6 +43,14 @@ std::string LowerLatinLetters(std::string_view text) {
   return lowered;
 }
 
+std::string UpperLatinLetters(std::string_view text) {
+  std::string raised(text);
+  for (char& c : raised) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return raised;
+}
+
 bool IsAlphaStart(std::string_view text) {
   return !text.empty() && platform::AnsiIsAlpha(static_cast<unsigned char>(text.front()));
 }

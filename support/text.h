@@ -20,6 +20,8 @@ char LowerChar(char c);
 // The text with only the letters A-Z turned into a-z; every other byte,
 // accented letters among them, stays as it is.
 std::string LowerLatinLetters(std::string_view text);
+// The same the other way: only a-z become A-Z.
+std::string UpperLatinLetters(std::string_view text);
 
 // True when the text is not empty and starts with a letter.
 bool IsAlphaStart(std::string_view text);

@@ -72,6 +72,15 @@ TEST_F(TextHelpersTest, LowerLatinLettersLowersOnlyAToZ) {
   for (const auto& [text, lowered] : cases) EXPECT_EQ(support::LowerLatinLetters(text), lowered) << text;
 }
 
+TEST_F(TextHelpersTest, UpperLatinLettersRaisesOnlyAToZ) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"abc XYZ @[`{", "ABC XYZ @[`{"},
+      {"\xE9t\xE9 \xC9T\xC9", "\xE9T\xE9 \xC9T\xC9"},  // accented small letters stay
+      {"", ""},
+  };
+  for (const auto& [text, raised] : cases) EXPECT_EQ(support::UpperLatinLetters(text), raised) << text;
+}
+
 TEST_F(TextHelpersTest, IsAlphaStartLooksAtTheFirstCharacter) {
   const std::pair<std::string, bool> cases[] = {
       {"", false},   {"a1", true},  {"Z", true},     {"\xE9t\xE9", true}, {"\xDF", true},
