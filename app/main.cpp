@@ -60,7 +60,10 @@ int main(int argc, char** argv) {
   const app::StartOptions options = app::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.rest.empty()) return UsageError("unknown argument " + options.rest.front());
   const std::optional<app::ProgramFiles> files = app::ProgramFilesOfThisProgram(options.home);
-  if (!files) return UsageError("the program folder's name has characters Windows-1252 cannot spell");
+  if (!files) {
+    return UsageError("the name of the folder for the catalogs or the settings has characters Windows-1252 "
+                      "cannot spell");
+  }
   app::MakeSettingsFolder(*files);
 
   support::SupportStartup();

@@ -69,7 +69,7 @@ std::optional<ProgramFiles> ProgramFilesOfThisProgram(const std::optional<std::s
 }
 
 void MakeSettingsFolder(const ProgramFiles& files) {
-  const std::filesystem::path folder = platform::NativePath(files.SettingsFile).parent_path();
+  const std::filesystem::path folder = std::filesystem::path(platform::NativePath(files.SettingsFile)).parent_path();
   std::filesystem::path partial;
   for (const std::filesystem::path& step : folder) {
     partial /= step;
