@@ -107,8 +107,8 @@ TEST_F(InstallTest, EveryFileLiesInItsPlace) {
   for (const char* program : {"bin/tomekeep", "bin/tomekeep-db"}) {
     EXPECT_TRUE(IsExecutableFile(Installed(program))) << program;
   }
-  for (const std::string& file :
-       {"share/applications/" + AppId() + ".desktop", "share/metainfo/" + AppId() + ".metainfo.xml",
+  for (const std::string& file : std::vector<std::string>{
+           "share/applications/" + AppId() + ".desktop", "share/metainfo/" + AppId() + ".metainfo.xml",
         "share/man/man1/tomekeep.1.gz", "share/man/man1/tomekeep-db.1.gz",
         "share/icons/hicolor/scalable/apps/" + AppId() + ".svg", std::string("share/tomekeep/README")}) {
     EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
@@ -127,7 +127,7 @@ TEST_F(InstallTest, DesktopEntryPassesTheValidatorAndNamesTheInstalledProgramAnd
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out + result.err, "");
   const std::string text = ReadText(entry);
-  for (const std::string& line : {"Name=Tomekeep", "GenericName=Catalog Manager",
+  for (const std::string& line : std::vector<std::string>{"Name=Tomekeep", "GenericName=Catalog Manager",
                                   "Comment=Keep catalogs of your books, music and films", "Exec=tomekeep",
                                   "Icon=" + AppId(), "Categories=Office;Database;"}) {
     EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line;
