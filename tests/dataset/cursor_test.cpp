@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/navigation.h"
-#include "engine/work_areas.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/work_areas.h"
 #include "platform/db/errors.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
