@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/internal/navigation.h"
+#include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "support/errors.h"

@@ -13,9 +13,9 @@
 
 #include "engine/fields.h"
 #include "engine/locate.h"
-#include "engine/internal/locks.h"
+#include "engine/locks.h"
 #include "engine/pack.h"
-#include "engine/internal/records.h"
+#include "engine/records.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "engine/updates.h"

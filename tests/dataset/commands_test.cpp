@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/internal/navigation.h"
+#include "engine/navigation.h"
 #include "support/errors.h"
 #include "support/text.h"
 #include "tests/common/run_program.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/internal/navigation.h"
+#include "engine/navigation.h"
 #include "engine/internal/work_areas.h"
 #include "platform/db/errors.h"
 #include "support/errors.h"
