@@ -46,6 +46,20 @@ double RoundCut(double n, double d) {
   return whole + f;
 }
 
+namespace {
+
+// The formatting below rounds exact halves to even; STR rounds them away
+// from zero (STR(2.5, 1) is 3), so an exact half is moved one step outward.
+double HalvesAwayFromZero(double n, int places) {
+  constexpr int kExactPlaces = 15;
+  if (places > kExactPlaces || !std::isfinite(n)) return n;
+  const long double scaled = std::fabs(static_cast<long double>(n)) * std::pow(10.0L, places);
+  if (scaled - std::floor(scaled) != 0.5L) return n;
+  return std::nextafter(n, n < 0 ? -HUGE_VAL : HUGE_VAL);
+}
+
+}  // namespace
+
 size_t FormatNumber(double n, int64_t width, int64_t decimals, char* out) {
   const size_t w = static_cast<size_t>(width < 0 ? 0 : (width > 255 ? 255 : width));
   // More decimals than the width could never fit.
@@ -55,7 +69,8 @@ size_t FormatNumber(double n, int64_t width, int64_t decimals, char* out) {
   char text[600];
   int length = -1;
   if (std::isfinite(n)) {
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, n, std::chars_format::fixed, places);
+    const double rounded = HalvesAwayFromZero(n, places);
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, places);
     if (r.ec == std::errc()) length = static_cast<int>(r.ptr - text);
   }
   if (length < 0 || static_cast<size_t>(length) > w) {

@@ -24,7 +24,7 @@ double Modulo(double a, double b);
 // ROUND: n cut (not rounded) to d decimals; d <= 0 gives trunc(n).
 double RoundCut(double n, double d);
 
-// STR: n rounded to `decimals` places, right-aligned in `width` characters;
+// STR: n rounded to `decimals` places (halves away from zero), right-aligned in `width` characters;
 // width asterisks when it does not fit (also for infinity and NaN). Width is
 // held to 0..255; decimals below 0 count as 0. Returns the length (= width).
 size_t FormatNumber(double n, int64_t width, int64_t decimals, char* out);
