@@ -1,4 +1,5 @@
-// tomekeep-db dump [--ansi] TABLE: every record of a table as CSV (RFC 4180)
+// tomekeep-db dump [--ansi] [--for EXPRESSION] TABLE: every record of a table
+// (or those for which a logical dBASE expression is true) as CSV (RFC 4180)
 // in UTF-8, values as the table stores them.
 #include <cstdio>
 #include <optional>
@@ -9,11 +10,14 @@
 #include "engine/settings.h"
 #include "engine/tables.h"
 #include "engine/work_areas.h"
+#include "parser/expression.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "support/text.h"
 #include "tools/commands.h"
+#include "tools/cell_values.h"
 #include "tools/console.h"
+#include "tools/expression_output.h"
 
 namespace tools {
 
@@ -90,40 +94,85 @@ void WriteRecord(const engine::WorkArea& area, CsvOutput& out) {
   out.EndLine();
 }
 
+// Whether the record passes the FOR expression (every record does without one).
+bool RecordWanted(parser::CompiledExpression* for_expression) {
+  if (for_expression == nullptr) return true;
+  parser::Evaluate(for_expression);
+  return parser::ResultLogical(*for_expression);
+}
+
 // Walks the table from its first record to its last; false when the walk
 // ended on an engine error.
-bool WriteRecords(CsvOutput& out) {
+bool WriteRecords(CsvOutput& out, parser::CompiledExpression* for_expression) {
   engine::GoTop();
   while (support::ErrorCode() == 0 && !engine::dEOF()) {
-    WriteRecord(*engine::CurrentWorkArea(), out);
+    const bool wanted = RecordWanted(for_expression);
+    if (support::ErrorCode() != 0) break;
+    if (wanted) WriteRecord(*engine::CurrentWorkArea(), out);
     engine::Skip(1);
   }
   return support::ErrorCode() == 0;
 }
 
-int RunDump(const Arguments& args) {
+struct DumpArguments {
   bool ansi = false;
+  std::optional<std::string> for_text;
   Arguments tables;
-  for (const std::string& arg : args) {
-    if (arg == "--ansi") {
-      ansi = true;
+};
+
+// False when the arguments are not [--ansi] [--for EXPRESSION] TABLE.
+bool ParseDumpArguments(const Arguments& args, DumpArguments& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--ansi") {
+      out.ansi = true;
+    } else if (args[i] == "--for") {
+      if (i + 1 == args.size() || out.for_text) return false;
+      out.for_text = args[++i];
     } else {
-      tables.push_back(arg);
+      out.tables.push_back(args[i]);
     }
   }
-  if (tables.size() != 1 || tables[0].find_first_not_of(' ') == std::string::npos) return UsageError(kDumpCommand);
+  return out.tables.size() == 1 && out.tables[0].find_first_not_of(' ') != std::string::npos;
+}
 
-  support::Settings().AnsiTables = ansi;
+// Compiles the FOR expression on the open table; nullptr after saying on
+// stderr why it cannot serve (the exit code is then in `failed`).
+parser::CompiledExpression* CompileFor(const std::string& utf8_text, int& failed) {
+  const std::optional<std::string> text = ArgumentToAnsi(utf8_text);
+  if (!text) {
+    failed = PrintArgumentError(utf8_text);
+    return nullptr;
+  }
+  parser::CompiledExpression* expression = parser::AssignExpr(*text);
+  if (expression == nullptr) {
+    failed = PrintEngineError();
+  } else if (expression->type != 'L') {
+    failed = PrintCommandError("dump", "the --for expression is of type " + std::string(1, expression->type) +
+                                           ", not logical (L)");
+    parser::FreeExpression(expression);  // clears it
+  }
+  return expression;
+}
+
+int RunDump(const Arguments& args) {
+  DumpArguments parsed;
+  if (!ParseDumpArguments(args, parsed)) return UsageError(kDumpCommand);
+
+  // Also the date form that CTOD and DTOC in an expression use: MM/DD/YYYY.
+  PinValueConventions(parsed.ansi);
   // Read only, without keeping others from the file, and every record the
   // file holds, whatever its header says.
   engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
   engine::Settings().RecountOnOpen = true;
   support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(tables[0])) return failed;
+  if (const int failed = UseTableArgument(parsed.tables[0])) return failed;
+  int failed = 0;
+  const ExpressionHolder for_expression(parsed.for_text ? CompileFor(*parsed.for_text, failed) : nullptr);
+  if (failed != 0) return failed;
   {
     CsvOutput out;
     WriteHeader(*engine::CurrentWorkArea(), out);
-    const bool complete = WriteRecords(out);
+    const bool complete = WriteRecords(out, for_expression.get());
     out.Flush();
     if (!complete) return PrintEngineError();
   }
@@ -134,6 +183,6 @@ int RunDump(const Arguments& args) {
 
 }  // namespace
 
-constinit const Command kDumpCommand = {"dump", "[--ansi] TABLE", &RunDump};
+constinit const Command kDumpCommand = {"dump", "[--ansi] [--for EXPRESSION] TABLE", &RunDump};
 
 }  // namespace tools
