@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace parser {
@@ -51,9 +52,10 @@ namespace {
 // The formatting below rounds exact halves to even; STR rounds them away
 // from zero (STR(2.5, 1) is 3), so an exact half is moved one step outward.
 double HalvesAwayFromZero(double n, int places) {
-  constexpr int kExactPlaces = 15;
-  if (places > kExactPlaces || !std::isfinite(n)) return n;
-  const long double scaled = std::fabs(static_cast<long double>(n)) * std::pow(10.0L, places);
+  static constexpr long double kPowersOfTen[] = {1e0L, 1e1L, 1e2L, 1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                                 1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L};
+  if (places >= static_cast<int>(std::size(kPowersOfTen)) || !std::isfinite(n)) return n;
+  const long double scaled = std::fabs(static_cast<long double>(n)) * kPowersOfTen[places];
   if (scaled - std::floor(scaled) != 0.5L) return n;
   return std::nextafter(n, n < 0 ? -HUGE_VAL : HUGE_VAL);
 }

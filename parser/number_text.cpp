@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,35 @@ locale_t PointLocale() {
   return locale;
 }
 
+// The common field texts (an optional sign, at most 15 digits, at most one
+// point, no exponent) read without strtod: the digits make an exact integer
+// and one division by an exact power of ten rounds correctly, as strtod does.
+bool ReadPlainDecimal(std::string_view text, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+  int64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // -1 until the point
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (!IsDigit(c)) break;
+    if (++count > 15) return false;
+    digits = digits * 10 + (c - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) return false;
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 double ReadDecimalPrefix(std::string_view text) {
@@ -54,6 +84,7 @@ double ReadDecimalPrefix(std::string_view text) {
   text.remove_prefix(start);
   const size_t length = DecimalPrefixLength(text);
   if (length == 0) return 0;
+  if (double value; ReadPlainDecimal(text.substr(0, length), value)) return value;
   // Texts here are at most 255 characters (field widths, literals, values).
   char buffer[512];
   const size_t n = length < sizeof buffer - 1 ? length : sizeof buffer - 1;
