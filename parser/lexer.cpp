@@ -76,7 +76,7 @@ Token Lexer::Next() {
   if (c == '"' || c == '\'') return StringLiteral(static_cast<char>(c));
   if (IsDigit(c)) return NumberLiteral();
   if (IsNameStart(c)) return Name();
-  return Operator2(c);
+  return OperatorOrPunctuation(c);
 }
 
 Token Lexer::StringLiteral(char quote) {
@@ -189,7 +189,7 @@ void Lexer::NoteLiteralOrKeyword() {
   remembered_length_ = 0;
 }
 
-Token Lexer::Operator2(int c) {
+Token Lexer::OperatorOrPunctuation(int c) {
   pos_ += 1;
   // Only the operators that have a two-character form look at what follows.
   auto followed_by = [&](char second) {

@@ -71,7 +71,7 @@ class Lexer {
   Token StringLiteral(char quote);
   Token NumberLiteral();
   Token Name();
-  Token Operator2(int c);
+  Token OperatorOrPunctuation(int c);
   Token ResolveName(const std::string& name, size_t alias_length);
   bool NextNonBlankIsParen(size_t i);
   void NoteLiteralOrKeyword();

@@ -39,8 +39,8 @@ class Machine {
     const int32_t op = entry.opcode;
     if (op == kOpPushConstant) return PushConstant(entry);
     if (op >= kOpFieldC && op <= kOpAliasFieldM) return Fetch(op);
-    if (op >= kOpAddNN) return Operator(op);
-    return Function(op, entry.arg_count);
+    if (op >= kOpAddNN) return RunOperator(op);
+    return RunFunction(op, entry.arg_count);
   }
 
   bool PushConstant(const SEntry& entry) {
@@ -66,7 +66,7 @@ class Machine {
 
   bool PushBuilt(size_t length) { return stack_.PushText(scratch_, length); }
 
-  bool Operator(int32_t op) {
+  bool RunOperator(int32_t op) {
     if (op == kOpNot) {
       stack_.PushLogical(!PopLogical());
       return true;
@@ -137,7 +137,7 @@ class Machine {
     return true;
   }
 
-  bool Function(int32_t op, int32_t arg_count) {
+  bool RunFunction(int32_t op, int32_t arg_count) {
     switch (op) {
       case kOpLeft:
       case kOpRight:

@@ -37,11 +37,13 @@ double RoundCut(double n, double d) {
   if (places <= 0 || !std::isfinite(n)) return whole;
   // Each step is stored as a double, as the cut is defined. Once the fraction
   // is a whole number (2^53 and beyond) further steps change nothing, so the
-  // loop stops there instead of running into infinity.
+  // loop stops there instead of running into infinity; 400 steps bring even
+  // the smallest fraction (about 5e-324) there, and a fraction of 0 stays 0.
   constexpr double kWholeFrom = 9007199254740992.0;
+  constexpr int64_t kMaxSteps = 400;
   double f = n - whole;
   int64_t steps = 0;
-  for (; steps < places && std::fabs(f) < kWholeFrom; ++steps) f = f * 10;
+  for (; steps < places && steps < kMaxSteps && std::fabs(f) < kWholeFrom; ++steps) f = f * 10;
   f = std::trunc(f);
   for (int64_t i = 0; i < steps; ++i) f = f / 10;
   return whole + f;

@@ -188,6 +188,8 @@ const Case kFunctions[] = {
     {"ROUND(2.567, 0)", "N 2"},
     {"ROUND(2.567, -1)", "N 2"},
     {"ROUND(2.5, 400)", "N 2.5"},
+    {"ROUND(1, 1E18)", "N 1"},
+    {"ROUND(0.1 ^ 320, 1E18) > 0", "L .T."},  // a fraction of about 1e-320
     {"SOUNDEX('Robert')", "C R163"},
     {"SOUNDEX('Tymczak')", "C T522"},
     {"SOUNDEX('Ashcraft')", "C A226"},
