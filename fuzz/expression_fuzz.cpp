@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 #include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"

@@ -44,7 +44,7 @@ Civil CivilOf(double julian) { return CivilFromDays(static_cast<int64_t>(std::fl
 // Runs a date-text routine with four-digit years switched on.
 template <typename Routine>
 auto WithCentury(Routine routine) {
-  support::EngineSettings& settings = support::Settings();
+  support::Conventions& settings = support::Settings();
   const bool saved = settings.CenturyOn;
   settings.CenturyOn = true;
   auto result = routine();
@@ -93,7 +93,7 @@ void JulianToSortable(double julian, char* out) {
 }
 
 std::string JulianToDisplay(double julian) {
-  const support::EngineSettings& settings = support::Settings();
+  const support::Conventions& settings = support::Settings();
   if (!InRange(julian)) return support::EmptyDate(settings.DateType);
   const Civil c = CivilOf(julian);
   char text[11];

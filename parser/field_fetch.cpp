@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/hooks.h"
-#include "engine/text_file.h"
-#include "engine/work_area.h"
-#include "engine/work_areas.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/text_file.h"
+#include "engine/internal/work_area.h"
+#include "engine/internal/work_areas.h"
 #include "parser/date_values.h"
 #include "parser/number_text.h"
 #include "parser/opcodes.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/work_area.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_area.h"
+#include "engine/internal/work_areas.h"
 #include "parser/functions.h"
 #include "parser/keywords.h"
 #include "parser/number_text.h"

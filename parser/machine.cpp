@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/work_area.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_area.h"
+#include "engine/internal/work_areas.h"
 #include "parser/date_values.h"
 #include "parser/field_fetch.h"
 #include "parser/number_functions.h"

@@ -1,6 +1,6 @@
 #include "parser/parser_startup.h"
 
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 #include "parser/expression.h"
 
 namespace parser {

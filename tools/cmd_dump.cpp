@@ -5,17 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/fields_convert.h"
-#include "engine/navigation.h"
-#include "engine/settings.h"
-#include "engine/tables.h"
-#include "engine/work_areas.h"
-#include "parser/expression.h"
-#include "support/errors.h"
-#include "support/settings.h"
+#include "engine/table.h"
 #include "support/text.h"
-#include "tools/commands.h"
 #include "tools/cell_values.h"
+#include "tools/commands.h"
 #include "tools/console.h"
 #include "tools/expression_output.h"
 
@@ -68,50 +61,51 @@ class CsvOutput {
 // A field's value as the record stores it: texts without trailing blanks,
 // numbers, dates (YYYYMMDD) and memo block numbers without blanks around
 // them, logicals as T or F.
-std::string StoredValue(const engine::WorkArea& area, const engine::FieldEntry& field) {
-  const std::string stored = area.record.substr(field.offset, field.length);
-  switch (field.type) {
+std::string StoredValue(const engine::Table& table, int n) {
+  switch (table.FieldAt(n).type) {
     case 'C':
-      return support::TrimTrailing(stored);
+      return support::TrimTrailing(table.StoredText(n));
     case 'L':
-      return engine::StoredToLogical(stored[0]) ? "T" : "F";
+      return table.StoredLogical(n) ? "T" : "F";
     default:
-      return support::TrimBlanks(stored);
+      return support::TrimBlanks(table.StoredText(n));
   }
 }
 
-void WriteHeader(const engine::WorkArea& area, CsvOutput& out) {
+void WriteHeader(const engine::Table& table, CsvOutput& out) {
   out.Value("_recno");
   out.Value("_deleted");
-  for (const engine::FieldEntry& field : area.fields) out.Value(field.name);
+  for (const engine::FieldEntry& field : table.Fields()) out.Value(field.name);
   out.EndLine();
 }
 
-void WriteRecord(const engine::WorkArea& area, CsvOutput& out) {
-  out.Value(std::to_string(area.current_record));
-  out.Value(area.record[0] == '*' ? "1" : "0");
-  for (const engine::FieldEntry& field : area.fields) out.Value(StoredValue(area, field));
+void WriteRecord(engine::Table& table, CsvOutput& out) {
+  out.Value(std::to_string(table.RecNo()));
+  out.Value(table.Deleted() ? "1" : "0");
+  const int count = static_cast<int>(table.Fields().size());
+  for (int n = 1; n <= count; ++n) out.Value(StoredValue(table, n));
   out.EndLine();
 }
 
-// Whether the record passes the FOR expression (every record does without one).
-bool RecordWanted(parser::CompiledExpression* for_expression) {
+// Whether the current record passes the FOR expression (every record does
+// without one); false also after an evaluation error.
+bool RecordWanted(engine::Table& table, parser::CompiledExpression* for_expression, bool& failed) {
   if (for_expression == nullptr) return true;
-  parser::Evaluate(for_expression);
-  return parser::ResultLogical(*for_expression);
+  const void* result = table.EvaluateExpression(for_expression);
+  failed = result == nullptr;
+  return !failed && parser::ResultLogical(*for_expression);
 }
 
 // Walks the table from its first record to its last; false when the walk
 // ended on an engine error.
-bool WriteRecords(CsvOutput& out, parser::CompiledExpression* for_expression) {
-  engine::GoTop();
-  while (support::ErrorCode() == 0 && !engine::dEOF()) {
-    const bool wanted = RecordWanted(for_expression);
-    if (support::ErrorCode() != 0) break;
-    if (wanted) WriteRecord(*engine::CurrentWorkArea(), out);
-    engine::Skip(1);
+bool WriteRecords(engine::Table& table, CsvOutput& out, parser::CompiledExpression* for_expression) {
+  for (bool ok = table.GoTop(); ok; ok = table.Skip(1)) {
+    if (table.AtEnd()) return true;
+    bool failed = false;
+    if (RecordWanted(table, for_expression, failed)) WriteRecord(table, out);
+    if (failed) return false;
   }
-  return support::ErrorCode() == 0;
+  return false;
 }
 
 struct DumpArguments {
@@ -137,19 +131,19 @@ bool ParseDumpArguments(const Arguments& args, DumpArguments& out) {
 
 // Compiles the FOR expression on the open table; nullptr after saying on
 // stderr why it cannot serve (the exit code is then in `failed`).
-parser::CompiledExpression* CompileFor(const std::string& utf8_text, int& failed) {
+parser::CompiledExpression* CompileFor(engine::Table& table, const std::string& utf8_text, int& failed) {
   const std::optional<std::string> text = ArgumentToAnsi(utf8_text);
   if (!text) {
     failed = PrintArgumentError(utf8_text);
     return nullptr;
   }
-  parser::CompiledExpression* expression = parser::AssignExpr(*text);
+  parser::CompiledExpression* expression = table.CompileExpression(*text);
   if (expression == nullptr) {
     failed = PrintEngineError();
   } else if (expression->type != 'L') {
     failed = PrintCommandError("dump", "the --for expression is of type " + std::string(1, expression->type) +
                                            ", not logical (L)");
-    parser::FreeExpression(expression);  // clears it
+    engine::Table::FreeExpression(expression);  // clears it
   }
   return expression;
 }
@@ -157,28 +151,27 @@ parser::CompiledExpression* CompileFor(const std::string& utf8_text, int& failed
 int RunDump(const Arguments& args) {
   DumpArguments parsed;
   if (!ParseDumpArguments(args, parsed)) return UsageError(kDumpCommand);
-
+  const bool ansi = parsed.ansi;
   // Also the date form that CTOD and DTOC in an expression use: MM/DD/YYYY.
-  PinValueConventions(parsed.ansi);
+  PinValueConventions();
+
   // Read only, without keeping others from the file, and every record the
   // file holds, whatever its header says.
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
-  engine::Settings().RecountOnOpen = true;
-  support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(parsed.tables[0])) return failed;
+  engine::TableOptions options = CommandTableOptions(ansi, true);
+  options.count_from_file_size = true;
+  engine::Table table;
+  if (const int failed = OpenTableArgument(table, parsed.tables[0], options)) return failed;
   int failed = 0;
-  const ExpressionHolder for_expression(parsed.for_text ? CompileFor(*parsed.for_text, failed) : nullptr);
+  const ExpressionHolder for_expression(parsed.for_text ? CompileFor(table, *parsed.for_text, failed) : nullptr);
   if (failed != 0) return failed;
   {
     CsvOutput out;
-    WriteHeader(*engine::CurrentWorkArea(), out);
-    const bool complete = WriteRecords(out, for_expression.get());
+    WriteHeader(table, out);
+    const bool complete = WriteRecords(table, out, for_expression.get());
     out.Flush();
     if (!complete) return PrintEngineError();
   }
-  engine::CloseDbf();
-  if (support::ErrorCode() != 0) return PrintEngineError();
-  return kExitOk;
+  return table.Close() ? kExitOk : PrintEngineError();
 }
 
 }  // namespace

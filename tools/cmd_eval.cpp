@@ -6,11 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/navigation.h"
-#include "engine/settings.h"
-#include "engine/tables.h"
-#include "parser/expression.h"
-#include "support/errors.h"
+#include "engine/table.h"
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
@@ -28,14 +24,12 @@ std::optional<int32_t> RecordNumberArgument(const std::string& text) {
   return r;
 }
 
-// Positions the table on record r, or past the last record for 0.
-void GoToRecord(int32_t r) {
-  if (r > 0) {
-    engine::GO(r);
-  } else if (engine::RecCount() > 0) {
-    engine::GoBottom();
-    engine::Skip(1);
-  }
+// Positions the table on record r, or past the last record for 0 (where the
+// buffers hold a blank record).
+bool GoToRecord(engine::Table& table, int32_t r) {
+  if (r > 0) return table.Go(r);
+  const int32_t count = table.RecordCount();
+  return count == 0 || (table.Go(count) && table.Skip(1));
 }
 
 int RunEval(const Arguments& args) {
@@ -45,19 +39,17 @@ int RunEval(const Arguments& args) {
   if (!record) return UsageError(kEvalCommand);
   const std::optional<std::string> text = ArgumentToAnsi(split.words[2]);
   if (!text) return PrintArgumentError(split.words[2]);
-  PinValueConventions(split.Has("--ansi"));
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
-  support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(split.words[0])) return failed;
-  GoToRecord(*record);
-  if (support::ErrorCode() != 0) return PrintEngineError();
-  const ExpressionHolder expression(parser::AssignExpr(*text));
-  if (expression.get() == nullptr) return PrintEngineError();
-  parser::Evaluate(expression.get());
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  // Dates in the expression's texts are MM/DD/YYYY, as the other commands write them.
+  PinValueConventions();
+  engine::Table table;
+  if (const int failed = OpenTableArgument(table, split.words[0], CommandTableOptions(split.Has("--ansi"), true))) {
+    return failed;
+  }
+  if (!GoToRecord(table, *record)) return PrintEngineError();
+  const ExpressionHolder expression(table.CompileExpression(*text));
+  if (expression.get() == nullptr || table.EvaluateExpression(expression.get()) == nullptr) return PrintEngineError();
   std::printf("%s\n%s\n", ShownFigures(*expression.get()).c_str(), ShownValue(*expression.get()).c_str());
-  engine::CloseDbf();
-  return support::ErrorCode() == 0 ? kExitOk : PrintEngineError();
+  return table.Close() ? kExitOk : PrintEngineError();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/table.h"
 #include "parser/expression.h"
 
 namespace tools {
@@ -20,7 +21,7 @@ std::string ShownFigures(const parser::CompiledExpression& expression);
 class ExpressionHolder {
  public:
   explicit ExpressionHolder(parser::CompiledExpression* expression) : expression_(expression) {}
-  ~ExpressionHolder() { parser::FreeExpression(expression_); }
+  ~ExpressionHolder() { engine::Table::FreeExpression(expression_); }
   ExpressionHolder(const ExpressionHolder&) = delete;
   ExpressionHolder& operator=(const ExpressionHolder&) = delete;
   parser::CompiledExpression* get() const { return expression_; }

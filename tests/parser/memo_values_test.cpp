@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 #include "parser/validate.h"
 #include "tests/parser/expression_fixture.h"
 

@@ -2,7 +2,7 @@
 // compiles, evaluates and frees through them.
 #include <string>
 
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 #include "tests/parser/expression_fixture.h"
 
 namespace parser_tests {
