@@ -21,6 +21,7 @@
 #include "app/start_texts.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
+#include "parser/parser_startup.h"
 #include "platform/db/errors.h"
 #include "support/support_startup.h"
 #include "support/ui_services.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   support::SupportStartup();
   engine::EngineStartup();
   dataset::DatasetStartup();
+  parser::ParserStartup();
 
   QApplication::setApplicationName(QStringLiteral("Tomekeep"));
   // Ties the window to the installed desktop entry (its name and icon).

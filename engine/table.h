@@ -16,6 +16,10 @@
 #include "engine/table_types.h"
 #include "engine/tables.h"
 
+namespace parser {
+struct CompiledExpression;
+}
+
 namespace engine {
 
 struct TableOptions {
@@ -87,6 +91,16 @@ class Table {
   bool Pack();
   // Locate on one field, from the first record; whether a record matched.
   bool Locate(const std::string& field, const SearchValue& value, bool case_insensitive, bool exact);
+
+  // --- dBASE expressions, through the expression parser's hooks (error 254
+  // when no parser is attached). Fields without an alias are this table's.
+  // A compiled expression, or nullptr after an error (351 for a bad text).
+  parser::CompiledExpression* CompileExpression(const std::string& text);
+  // Evaluates on the current record and returns where the result lies;
+  // nullptr after an error (358 for a division by zero).
+  void* EvaluateExpression(parser::CompiledExpression* expression);
+  // Frees a compiled expression and clears the reference.
+  static void FreeExpression(parser::CompiledExpression*& expression);
 
   // --- Locks (one attempt each; false when refused)
   bool AppendLock();

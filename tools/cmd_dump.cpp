@@ -1,4 +1,5 @@
-// tomekeep-db dump [--ansi] TABLE: every record of a table as CSV (RFC 4180)
+// tomekeep-db dump [--ansi] [--for EXPRESSION] TABLE: every record of a table
+// (or those for which a logical dBASE expression is true) as CSV (RFC 4180)
 // in UTF-8, values as the table stores them.
 #include <cstdio>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/expression_output.h"
 
 namespace tools {
 
@@ -85,38 +87,87 @@ void WriteRecord(engine::Table& table, CsvOutput& out) {
   out.EndLine();
 }
 
+// Whether the current record passes the FOR expression (every record does
+// without one); false also after an evaluation error.
+bool RecordWanted(engine::Table& table, parser::CompiledExpression* for_expression, bool& failed) {
+  if (for_expression == nullptr) return true;
+  const void* result = table.EvaluateExpression(for_expression);
+  failed = result == nullptr;
+  return !failed && parser::ResultLogical(*for_expression);
+}
+
 // Walks the table from its first record to its last; false when the walk
 // ended on an engine error.
-bool WriteRecords(engine::Table& table, CsvOutput& out) {
+bool WriteRecords(engine::Table& table, CsvOutput& out, parser::CompiledExpression* for_expression) {
   for (bool ok = table.GoTop(); ok; ok = table.Skip(1)) {
     if (table.AtEnd()) return true;
-    WriteRecord(table, out);
+    bool failed = false;
+    if (RecordWanted(table, for_expression, failed)) WriteRecord(table, out);
+    if (failed) return false;
   }
   return false;
 }
 
-int RunDump(const Arguments& args) {
+struct DumpArguments {
   bool ansi = false;
+  std::optional<std::string> for_text;
   Arguments tables;
-  for (const std::string& arg : args) {
-    if (arg == "--ansi") {
-      ansi = true;
+};
+
+// False when the arguments are not [--ansi] [--for EXPRESSION] TABLE.
+bool ParseDumpArguments(const Arguments& args, DumpArguments& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--ansi") {
+      out.ansi = true;
+    } else if (args[i] == "--for") {
+      if (i + 1 == args.size() || out.for_text) return false;
+      out.for_text = args[++i];
     } else {
-      tables.push_back(arg);
+      out.tables.push_back(args[i]);
     }
   }
-  if (tables.size() != 1 || tables[0].find_first_not_of(' ') == std::string::npos) return UsageError(kDumpCommand);
+  return out.tables.size() == 1 && out.tables[0].find_first_not_of(' ') != std::string::npos;
+}
+
+// Compiles the FOR expression on the open table; nullptr after saying on
+// stderr why it cannot serve (the exit code is then in `failed`).
+parser::CompiledExpression* CompileFor(engine::Table& table, const std::string& utf8_text, int& failed) {
+  const std::optional<std::string> text = ArgumentToAnsi(utf8_text);
+  if (!text) {
+    failed = PrintArgumentError(utf8_text);
+    return nullptr;
+  }
+  parser::CompiledExpression* expression = table.CompileExpression(*text);
+  if (expression == nullptr) {
+    failed = PrintEngineError();
+  } else if (expression->type != 'L') {
+    failed = PrintCommandError("dump", "the --for expression is of type " + std::string(1, expression->type) +
+                                           ", not logical (L)");
+    engine::Table::FreeExpression(expression);  // clears it
+  }
+  return expression;
+}
+
+int RunDump(const Arguments& args) {
+  DumpArguments parsed;
+  if (!ParseDumpArguments(args, parsed)) return UsageError(kDumpCommand);
+  const bool ansi = parsed.ansi;
+  // Also the date form that CTOD and DTOC in an expression use: MM/DD/YYYY.
+  PinValueConventions();
 
   // Read only, without keeping others from the file, and every record the
   // file holds, whatever its header says.
   engine::TableOptions options = CommandTableOptions(ansi, true);
   options.count_from_file_size = true;
   engine::Table table;
-  if (const int failed = OpenTableArgument(table, tables[0], options)) return failed;
+  if (const int failed = OpenTableArgument(table, parsed.tables[0], options)) return failed;
+  int failed = 0;
+  const ExpressionHolder for_expression(parsed.for_text ? CompileFor(table, *parsed.for_text, failed) : nullptr);
+  if (failed != 0) return failed;
   {
     CsvOutput out;
     WriteHeader(table, out);
-    const bool complete = WriteRecords(table, out);
+    const bool complete = WriteRecords(table, out, for_expression.get());
     out.Flush();
     if (!complete) return PrintEngineError();
   }
@@ -125,6 +176,6 @@ int RunDump(const Arguments& args) {
 
 }  // namespace
 
-constinit const Command kDumpCommand = {"dump", "[--ansi] TABLE", &RunDump};
+constinit const Command kDumpCommand = {"dump", "[--ansi] [--for EXPRESSION] TABLE", &RunDump};
 
 }  // namespace tools

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/startup.h"
+#include "parser/parser_startup.h"
 #include "support/support_startup.h"
 #include "tools/commands.h"
 #include "tools/help.h"
@@ -22,6 +23,7 @@ const std::vector<ListedCommand> kCommands = {
     {kRecallCommand, "clears records' deletion marks"},
     {kPackCommand, "removes the records marked deleted"},
     {kLocateCommand, "prints the number of the first record whose field holds VALUE"},
+    {kEvalCommand, "evaluates a dBASE expression on one record"},
 };
 
 int UsageError(const Command& command) {
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(command.name, argv[1]) != 0) continue;
     support::SupportStartup();
     engine::EngineStartup();
+    parser::ParserStartup();
     int code = command.run(tools::Arguments(argv + 2, argv + argc));
     engine::EngineShutdown();
     return code;
