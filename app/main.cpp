@@ -6,6 +6,7 @@
 // beside the executable, or in DIR (also given by the environment value
 // TOMEKEEP_HOME).
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
   if (!options.rest.empty()) return UsageError("unknown argument " + options.rest.front());
   const std::optional<std::string> folder = app::ProgramFolder(options.home);
   if (!folder) return UsageError("the program folder's name has characters Windows-1252 cannot spell");
+
+  // A file-size limit makes a write fail with an error the program shows,
+  // instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   support::SupportStartup();
   engine::EngineStartup();
