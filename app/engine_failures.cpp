@@ -1,5 +1,8 @@
 #include "app/engine_failures.h"
 
+#include "platform/io_result.h"
+#include "support/error_codes.h"
+
 namespace app {
 
 namespace {
@@ -23,24 +26,14 @@ void CheckEngine(const std::string& advice) {
 
 std::string AdviceFor(uint16_t code) {
   switch (code) {
-    case 32:    // file sharing violation: another program has the file open
-    case 33:    // file lock violation
-    case 162:   // file sharing violation (device code)
-    case 214:   // file already in use
-    case 1200:  // record not locked: another program holds its lock
-    case 1201:  // file not locked: another program holds the append lock
+    case platform::kIoSharingViolation:  // another program has the file open
+    case platform::kIoLockViolation:
+    case support::kRecordNotLocked:      // another program holds the record's lock
       return kInUseAdvice;
-    case 101:   // disk write error, probably a full disk
-    case 227:   // insufficient disk space
-    case 1004:  // disk full
+    case platform::kIoWriteError:  // a write failed, most probably on a full disk
       return kDiskFullAdvice;
-    case 2:   // file not found
-    case 3:   // path not found
-    case 15:  // invalid drive
-    case 21:  // drive not ready
-    case 53:  // network name not found
-    case 55:  // device no longer exists on network
-    case 59:  // unexpected network error
+    case platform::kIoFileNotFound:
+    case platform::kIoPathNotFound:
       return kMissingAdvice;
     default:
       return {};

@@ -12,20 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/fields.h"
-#include "engine/locate.h"
-#include "engine/locks.h"
-#include "engine/navigation.h"
-#include "engine/pack.h"
-#include "engine/records.h"
-#include "engine/settings.h"
 #include "engine/startup.h"
-#include "engine/tables.h"
-#include "engine/updates.h"
-#include "engine/work_areas.h"
-#include "platform/files.h"
+#include "engine/table.h"
 #include "support/errors.h"
-#include "support/settings.h"
 #include "support/support_startup.h"
 
 namespace {
@@ -46,7 +35,6 @@ void StartEngine() {
   support::ResetErrorState();
   support::SupportStartupFor({"en", "US"});
   engine::EngineStartup();
-  support::SetAutoReport(false);
 }
 
 void StopEngine() {
@@ -54,93 +42,80 @@ void StopEngine() {
   support::ResetErrorState();
 }
 
-// Reads every field of the current record as a caller of the engine does.
-void ReadFields() {
-  const uint8_t count = engine::FieldCount();
-  for (int f = 1; f <= count; ++f) {
-    switch (engine::FieldType(f)) {
-      case 'N':
-      case 'F':
-        engine::FieldNumber(f);
-        engine::FieldInteger(f);
-        break;
-      case 'L':
-        engine::FieldLogical(f);
-        break;
-      default:
-        engine::FieldText(f);
-    }
-  }
-  engine::FieldBufferDeleted();
-}
-
 // info: the header and the field table.
-void Info() {
-  engine::HasProductionIndex();
-  for (int f = 1; f <= engine::FieldCount(); ++f) {
-    engine::Field(f);
-    engine::FieldLen(f);
-    engine::FieldDec(f);
-  }
+void Info(engine::Table& table) {
+  table.VersionByte();
+  table.Form();
+  table.HeaderLength();
+  table.RecordLength();
+  table.RecordCount();
+  table.HasProductionIndex();
+  for (const engine::FieldEntry& field : table.Fields()) table.FieldNo(field.name);
 }
 
-// dump: every record from the first to the end of file.
-void Walk() {
-  engine::GoTop();
-  while (support::ErrorCode() == 0 && !engine::dEOF()) {
-    ReadFields();
-    engine::Skip(1);
+// dump: every record from the first to the end of file, every value as stored.
+void Walk(engine::Table& table) {
+  const int count = static_cast<int>(table.Fields().size());
+  for (bool ok = table.GoTop(); ok && !table.AtEnd(); ok = table.Skip(1)) {
+    table.RecNo();
+    table.Deleted();
+    for (int n = 1; n <= count; ++n) {
+      table.StoredText(n);
+      table.StoredLogical(n);
+    }
   }
 }
 
 // locate: a search on the first field, prefix and exact, either case.
-void Search() {
-  const std::string name = engine::Field(1);
-  engine::Locate(name, {std::string("A")}, true, false, true);
-  engine::Locate(name, {std::string("A")}, false, true, true);
+void Search(engine::Table& table) {
+  const std::string name = table.FieldAt(1).name;
+  table.Locate(name, std::string("A"), true, false);
+  table.Locate(name, std::string("A"), false, true);
 }
 
-bool ReadTable(bool recount) {
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
-  engine::Settings().RecountOnOpen = recount;
-  engine::Use(TablePath());
-  engine::Settings().OpenModeOverride.reset();
-  engine::Settings().RecountOnOpen = false;
-  if (support::ErrorCode() != 0) return false;
-  Info();
-  Walk();
-  Search();
-  engine::CloseDbf();
+// Read as the read-only commands read; false when the file does not open.
+bool ReadTable(bool count_from_file_size) {
+  engine::TableOptions options;
+  options.read_only = true;
+  options.count_from_file_size = count_from_file_size;
+  engine::Table table;
+  if (!table.Open(TablePath(), options)) return false;
+  Info(table);
+  Walk(table);
+  Search(table);
+  table.Close();
   return true;
 }
 
 // append, delete, recall and pack, each under the lock it needs.
 void ChangeTable() {
-  engine::Use(TablePath());
-  if (support::ErrorCode() != 0) return;
-  engine::ClearRecord();
-  if (engine::ALock()) engine::Append();
-  engine::Unlock();
-  if (engine::GoToRecord(1) && engine::RLock()) {
-    engine::DeleteRec();
-    engine::RecallRec();
-    engine::DeleteRec();
+  engine::Table table;
+  if (!table.Open(TablePath())) return;
+  if (table.ClearRecord() && table.AppendLock()) table.Append();
+  table.Unlock();
+  if (table.Go(1) && table.LockRecord()) {
+    table.Delete();
+    table.Recall();
+    table.Delete();
   }
-  engine::Unlock();
-  engine::Pack();
-  engine::CloseDbf();
+  table.Unlock();
+  table.Pack();
+  table.Close();
 }
 
-// A table the engine itself wrote must open and read through again.
+// A table the engine itself changed must open and read through again.
 void RequireReadable() {
-  support::ClearErrorCode();
-  engine::Use(TablePath());
-  if (support::ErrorCode() == 0) Walk();
-  if (support::ErrorCode() != 0) {
-    std::fprintf(stderr, "table changed by the engine no longer reads:\n%s\n", support::LastErrorText().c_str());
+  engine::Table table;
+  bool readable = table.Open(TablePath());
+  if (readable) {
+    Walk(table);
+    readable = engine::Table::ErrorCode() == 0 && table.Close();
+  }
+  if (!readable) {
+    std::fprintf(stderr, "table changed by the engine no longer reads:\n%s\n",
+                 engine::Table::TakeErrorMessage().c_str());
     std::abort();
   }
-  engine::CloseDbf();
 }
 
 }  // namespace
@@ -159,10 +134,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteInput(data, size);
   StartEngine();
-  const bool opened = ReadTable(false);
-  if (opened) {
+  if (ReadTable(false)) {
     ReadTable(true);
-    support::ClearErrorCode();
     ChangeTable();
     RequireReadable();
   }
