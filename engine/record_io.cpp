@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/header_commit.h"
+#include "engine/internal/header_commit.h"
 #include "platform/io_result.h"
 #include "support/error_codes.h"
 #include "support/errors.h"
