@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+#include "app/engine_failures.h"
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
+#include "support/errors.h"
 #include "support/text.h"
 #include "app/catalog_fields.h"
 
@@ -97,9 +99,11 @@ void TForm1::btnaddnewClick() {
   }
   dbf.ClearRecord();
   WriteFields();
-  dbf.ALock();
+  const bool locked = dbf.ALock();
   dbf.AppendRec();
+  CheckEngine(locked ? "" : kInUseAdvice);
   dbf.UnLock();
+  CheckEngine();
   SaveCombos();
   Reload();
   CurrentCatalog.EntryCount = dbf.RecCount();
@@ -116,11 +120,14 @@ void TForm1::btnupdateClick() {
     return;
   }
   dbf.Go(SelectedRecNo);
+  CheckEngine();
   const std::string stored_title = StoredText(catalog_fields::kTitle);
-  dbf.RLock();
+  const bool locked = dbf.RLock();
   WriteFields();
   dbf.ReplaceRec();
+  CheckEngine(locked ? "" : kInUseAdvice);
   dbf.UnLock();
+  CheckEngine();
   SaveCombos();
   if (stored_title != ToAnsiLossy(edtitle_->text())) Reload();
 }
@@ -131,17 +138,39 @@ void TForm1::btndeleteClick() {
     return;
   }
   if (!AskYesNo(kConfirmDelete)) return;
-  dbf.SetExclusive(true);
+  // The table is reopened for this program alone, which fails while another
+  // program has it open.
+  ReopenTable(true);
+  CheckEngine(kInUseAdvice);
   dbf.Go(SelectedRecNo);
+  CheckEngine();
   dbf.DeleteRec();
-  dbf.Pack();
-  dbf.SetExclusive(false);
+  CheckEngine();
+  PackDeletedEntry();
+  ReopenTable(false);
+  CheckEngine();
   ClearSheet();
   LoadCombos();
   SelectedRecNo = -1;
   Reload();
   CurrentCatalog.EntryCount = dbf.RecCount();
   UpdateStatusbar();
+}
+
+void TForm1::PackDeletedEntry() {
+  try {
+    dbf.Pack();
+    CheckEngine();
+  } catch (...) {
+    // An entry whose removal failed stays in the catalog unmarked. What is
+    // shown is why the pack failed, whatever taking the mark back meets.
+    try {
+      dbf.Go(SelectedRecNo);
+      if (support::ErrorCode() == 0) dbf.RecallRec();
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 // (app/program_files.h).
 #include <QApplication>
 #include <QIcon>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
                       "cannot spell");
   }
   app::MakeSettingsFolder(*files);
+
+  // A file-size limit makes a write fail with an error the program shows,
+  // instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   support::SupportStartup();
   engine::EngineStartup();

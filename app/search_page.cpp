@@ -86,9 +86,9 @@ void TForm1::BuildSearchPage(QWidget* page) {
 
   AddLabel(page, "Label4", QStringLiteral("Search Keyword:"), 16, 56);
   edkey_ = AddEdit(page, "edkey", {16, 77, 384, 23});
-  KeyFilter::Install(edkey_, [this] { Guarded([this] { btnsearchClick(); }); });
+  KeyFilter::Install(edkey_, [this] { RunOnCatalog([this] { btnsearchClick(); }); });
   QToolButton* btnsearch = AddSpeedButton(page, "btnsearch", {400, 76, 66, 25}, QStringLiteral("Search"), QString());
-  connect(btnsearch, &QToolButton::clicked, this, [this] { Guarded([this] { btnsearchClick(); }); });
+  connect(btnsearch, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { btnsearchClick(); }); });
 
   static constexpr struct {
     const char* object;
@@ -132,7 +132,7 @@ void TForm1::BuildSearchPage(QWidget* page) {
 
   QToolButton* gotoEntry =
       AddSpeedButton(page, "SpeedButton2", {16, 440, 135, 25}, QStringLiteral("GoTo Selected Entry"), QString());
-  connect(gotoEntry, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton2Click(); }); });
+  connect(gotoEntry, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { SpeedButton2Click(); }); });
 }
 
 void TForm1::mnusearchClick() {

@@ -51,6 +51,8 @@ class TVxCDataSet : public TVxDataSet {
   void ReplaceRec();
   // Marks the current record deleted.
   void DeleteRec();
+  // Clears the current record's deletion mark.
+  void RecallRec();
   // Removes the deleted records; false when the engine could not pack.
   bool Pack();
   void Go(int32_t recNo);

@@ -124,7 +124,9 @@ bool FieldMatches(const FieldEntry& field, std::string& text) {
 // read failure.
 int32_t FindMatch(WorkArea& area, int f, int32_t first, int32_t last) {
   const FieldEntry& field = area.fields[f - 1];
-  const size_t per_block = std::max<size_t>(1, kScanBlockSize / area.record_length);
+  // No larger than the records to scan: a small table needs a small block.
+  const size_t records = last >= first ? static_cast<size_t>(last - first) + 1 : 0;
+  const size_t per_block = std::min(records, std::max<size_t>(1, kScanBlockSize / area.record_length));
   std::string block(per_block * area.record_length, ' ');
   std::string text;
   for (int32_t start = first; start <= last;) {
