@@ -1,0 +1,157 @@
+#include "memo/memo_read.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "memo/memo_blocks.h"
+#include "memo/memo_errors.h"
+#include "memo/memo_lock.h"
+#include "platform/io_result.h"
+
+namespace memo {
+
+namespace {
+
+constexpr size_t kDefaultLineLimit = 253;
+constexpr uint8_t kHardReturn = 13;
+constexpr uint8_t kSoftReturn = 141;
+constexpr uint8_t kLineFeed = 10;
+
+// Length of the text in `chunk` before its end byte, or npos when it has none.
+size_t EndInChunk(const char* chunk, size_t count, bool stop_at_zero) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t byte = static_cast<uint8_t>(chunk[i]);
+    if (byte == kMemoEndByte || (stop_at_zero && byte == 0)) return i;
+  }
+  return std::string::npos;
+}
+
+void StoreLine(MemoLines& buffer, std::string line, uint8_t mark) {
+  buffer.lines.push_back(std::move(line));
+  buffer.marks.push_back(mark);
+}
+
+}  // namespace
+
+std::string RecordDetail(const MemoDescriptor& memo, const std::string& routine) {
+  const engine::WorkArea* area = CurrentTable();
+  const int32_t record = area == nullptr ? 0 : area->current_record;
+  return memo.file_name + " Record # " + std::to_string(record) + " [" + routine + "]";
+}
+
+bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail) {
+  const uint64_t length = MemoFileLength(memo);
+  const uint64_t start = BlockOffset(memo, block);
+  if (start == 0 || length == 0 || start >= length - 1) {
+    MemoError(kInvalidMemoAddress, detail);
+    return false;
+  }
+  GroupHeader header;
+  if (!ReadGroupHeader(memo, block, header)) return false;
+  span = MemoSpan{};
+  span.data_start = start;
+  if (memo.style == kStyleFoxPro || header.IsDbase4()) {
+    if (header.got < kGroupHeaderSize) {
+      MemoError(kInvalidMemoAddress, detail);
+      return false;
+    }
+    const uint64_t text_length = memo.style == kStyleFoxPro ? header.FoxProLength()
+                                                           : uint64_t{header.Dbase4Length()} - kGroupHeaderSize;
+    const bool too_short = memo.style != kStyleFoxPro && header.Dbase4Length() < kGroupHeaderSize;
+    span.header_size = kGroupHeaderSize;
+    span.data_start = start + kGroupHeaderSize;
+    if (too_short || span.data_start + text_length > length) {
+      MemoError(kInvalidMemoAddress, detail);
+      return false;
+    }
+    span.length = static_cast<int64_t>(text_length);
+  }
+  return true;
+}
+
+bool ReadSpanText(MemoDescriptor& memo, const MemoSpan& span, size_t chunk, bool stop_at_zero,
+                  engine::TranslationRoutine translation, std::string& text, const std::string& detail) {
+  text.clear();
+  const uint64_t file_length = MemoFileLength(memo);
+  const uint64_t end = span.length >= 0 ? span.data_start + static_cast<uint64_t>(span.length) : file_length;
+  std::vector<char> buffer(chunk);
+  for (uint64_t at = span.data_start; at < end;) {
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(chunk, end - at));
+    size_t got = 0;
+    const int result = memo.file.ReadAt(at, buffer.data(), wanted, &got);
+    if (result != platform::kIoOk || (got < wanted && span.length >= 0)) {
+      MemoError(kReadFault, detail);
+      return false;
+    }
+    if (translation != nullptr && got > 0) translation(buffer.data(), got);
+    const size_t stop = span.length < 0 ? EndInChunk(buffer.data(), got, stop_at_zero) : std::string::npos;
+    text.append(buffer.data(), std::min(stop, got));
+    if (stop != std::string::npos || got < wanted || got == 0) break;
+    at += got;
+  }
+  LastReadCount() = static_cast<uint32_t>(BlocksFor(text.size() + span.header_size, memo.block_size));
+  return true;
+}
+
+bool ReadMemoText(int32_t block, std::string& text) {
+  text.clear();
+  engine::WorkArea* area = CurrentTable();
+  MemoDescriptor* memo = CurrentDescriptor();
+  if (area == nullptr || memo == nullptr) return false;
+  if (block == 0) return true;
+  const std::string detail = RecordDetail(*memo, "GetMemo");
+  MemoSpan span;
+  if (!LocateMemo(*memo, block, span, detail)) return false;
+  const size_t chunk = area->read_translation != nullptr ? Settings().ChunkSize : memo->block_size;
+  return ReadSpanText(*memo, span, std::max<size_t>(chunk, 64 * 1024 / chunk * chunk), false,
+                      area->read_translation, text, detail);
+}
+
+MemoLines& LineBuffer() {
+  static MemoLines buffer;
+  return buffer;
+}
+
+size_t LineLimit() {
+  const MemoSettings& settings = Settings();
+  return settings.MemoWidthOn && settings.MemoWidth > 0 ? settings.MemoWidth : kDefaultLineLimit;
+}
+
+void SplitIntoLines(const std::string& text, uint8_t max_lines) {
+  MemoLines& buffer = LineBuffer();
+  buffer.lines.clear();
+  buffer.marks.clear();
+  const size_t limit = LineLimit();
+  const size_t most = max_lines == 0 ? Settings().MaxLines : std::min<size_t>(max_lines, Settings().MaxLines);
+  std::string line;
+  for (size_t i = 0; i < text.size() && buffer.lines.size() < most; ++i) {
+    const uint8_t byte = static_cast<uint8_t>(text[i]);
+    if (byte == kHardReturn || byte == kSoftReturn) {
+      StoreLine(buffer, std::move(line), byte);
+      line.clear();
+      if (i + 1 < text.size() && text[i + 1] == kLineFeed) ++i;
+      continue;
+    }
+    line.push_back(text[i]);
+    if (line.size() < limit) continue;
+    const size_t blank = line.rfind(' ');
+    const size_t cut = blank == std::string::npos || blank + 1 == line.size() ? line.size() : blank + 1;
+    std::string rest = line.substr(cut);
+    line.resize(cut);
+    StoreLine(buffer, std::move(line), 0);
+    line = std::move(rest);
+  }
+  if (!line.empty() && buffer.lines.size() < most) StoreLine(buffer, std::move(line), 0);
+}
+
+bool GetMemo(int32_t block, uint8_t max_lines) {
+  MemoLines& buffer = LineBuffer();
+  buffer.lines.clear();
+  buffer.marks.clear();
+  std::string text;
+  if (!ReadMemoText(block, text)) return false;
+  SplitIntoLines(text, max_lines);
+  return true;
+}
+
+}  // namespace memo
