@@ -4,6 +4,7 @@
 #include "engine/memo_create.h"
 #include "memo/memo_copy.h"
 #include "memo/memo_file.h"
+#include "memo/memo_lock.h"
 #include "memo/memo_pack.h"
 #include "memo/memo_read.h"
 #include "memo/memo_text_file.h"
@@ -36,6 +37,7 @@ void MemoStartup() {
   Settings().ChunkSize = kChunkSize;
   MemoLines& lines = LineBuffer();
   lines = MemoLines{};
+  LastReadCount() = 0;
   engine::MemoHooks& hooks = engine::Hooks().memo;
   hooks.AssignMemo = &AssignMemo;
   hooks.PackMemofile = &PackMemofile;
