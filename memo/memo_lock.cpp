@@ -29,14 +29,6 @@ bool TakeMemoLock(MemoDescriptor& memo) {
   return false;
 }
 
-// Where the next memo starts: the file's length rounded up to a block, but
-// never inside the header area.
-uint64_t AlignedEnd(const MemoDescriptor& memo, uint64_t length) {
-  if (memo.style == kStyleDbase3 && length == kNewDbase3Length) return kHeaderArea;
-  const uint64_t end = std::max(length, kHeaderArea);
-  return BlocksFor(end, memo.block_size) * memo.block_size;
-}
-
 bool AddToCounter(MemoDescriptor& memo, uint32_t reads) {
   uint8_t bytes[4] = {};
   size_t got = 0;
@@ -46,6 +38,12 @@ bool AddToCounter(MemoDescriptor& memo, uint32_t reads) {
 }
 
 }  // namespace
+
+uint64_t AlignedEnd(const MemoDescriptor& memo, uint64_t length) {
+  if (memo.style == kStyleDbase3 && length == kNewDbase3Length) return kHeaderArea;
+  const uint64_t end = std::max(length, kHeaderArea);
+  return BlocksFor(end, memo.block_size) * memo.block_size;
+}
 
 uint32_t& LastReadCount() {
   static uint32_t count = 0;

@@ -23,6 +23,11 @@ constexpr int kMemoLockPauseMs = 50;
 // or 217.
 uint64_t LockMemoPadAndSeekEOF(const std::string& routine);
 
+// Where the next memo of a file `length` bytes long starts: its length rounded
+// up to a block, never inside the header area, and over the end mark of a new
+// dBASE III file.
+uint64_t AlignedEnd(const MemoDescriptor& memo, uint64_t length);
+
 // Writes the next free block (the file length in blocks, rounded up), adds the
 // read counter to a dBASE IV file's counter at offset 32 and releases the
 // memo file lock (1018 when the system refuses). False after a recorded error.

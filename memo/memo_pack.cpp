@@ -10,6 +10,7 @@
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
 #include "memo/memo_file.h"
+#include "memo/memo_lock.h"
 #include "memo/memo_read.h"
 #include "platform/io_result.h"
 #include "platform/native_path.h"
@@ -60,9 +61,9 @@ bool CreateTarget(const MemoDescriptor& old, PackTarget& target) {
 // Appends one memo text to the new file in its layout; its block, or 0 after
 // a recorded write failure (1005).
 int32_t AppendToTarget(MemoDescriptor& memo, std::string text) {
-  const uint64_t length = std::max(MemoFileLength(memo), kHeaderArea);
-  const uint64_t start = BlocksFor(length, memo.block_size) * memo.block_size;
-  std::vector<char> image(start - MemoFileLength(memo), '\0');
+  const uint64_t length = MemoFileLength(memo);
+  const uint64_t start = AlignedEnd(memo, length);
+  std::vector<char> image(start > length ? start - length : 0, '\0');
   if (memo.style == kStyleDbase3) {
     text.push_back(static_cast<char>(kMemoEndByte));
   } else {
@@ -70,7 +71,7 @@ int32_t AppendToTarget(MemoDescriptor& memo, std::string text) {
     text.insert(text.begin(), header.begin(), header.end());
   }
   image.insert(image.end(), text.begin(), text.end());
-  if (WriteBytes(memo, MemoFileLength(memo), image.data(), image.size()) != platform::kIoOk) {
+  if (WriteBytes(memo, std::min(start, length), image.data(), image.size()) != platform::kIoOk) {
     MemoError(kMemoWriteError, memo.file_name + kPackRoutine);
     return 0;
   }
