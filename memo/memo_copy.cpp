@@ -73,6 +73,11 @@ int32_t CopyMemo(uint8_t source_area, int32_t source_block, bool same_position) 
   }
   const int32_t block = same_position ? (source_block < 0 ? -source_block : source_block)
                                       : static_cast<int32_t>(position / to.block_size);
+  // Block numbers of another block size can point into this file's header.
+  if (BlockOffset(to, block) < kHeaderArea) {
+    MemoError(kInvalidMemoAddress, to.file_name + " " + kCopyDetail);
+    return 0;
+  }
   if (WriteCopy(to, block, std::move(text)) != platform::kIoOk) {
     MemoError(kMemoWriteError, to.file_name + " " + kCopyDetail);
     return 0;

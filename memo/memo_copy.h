@@ -11,7 +11,8 @@ namespace memo {
 // (1 to 35) into the current table's memo file, in the current file's layout:
 // at its block-aligned end, or with `same_position` at the source's block
 // number. The destination block; 0 for source block 0 or after a recorded
-// error (30 read, 1005 write, with the detail "[AppendFrom/CopyTo]").
+// error (30 read, 1005 write, 1003 for a same-position block inside the
+// destination's header, with the detail "[AppendFrom/CopyTo]").
 int32_t CopyMemo(uint8_t source_area, int32_t source_block, bool same_position);
 
 // The block size a memo copy reads a file with: a dBASE IV-style header counts
