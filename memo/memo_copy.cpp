@@ -64,6 +64,11 @@ int32_t CopyMemo(uint8_t source_area, int32_t source_block, bool same_position) 
     return 0;
   }
   MemoDescriptor& to = *CurrentDescriptor();
+  // Block numbers of another block size can point into this file's header.
+  if (same_position && BlockOffset(to, source_block) < kHeaderArea) {
+    MemoError(kInvalidMemoAddress, to.file_name + " " + kCopyDetail);
+    return 0;
+  }
   const uint64_t position = LockMemoPadAndSeekEOF("CopyMemo()");
   if (position == 0) return 0;
   std::string text;
@@ -73,11 +78,6 @@ int32_t CopyMemo(uint8_t source_area, int32_t source_block, bool same_position) 
   }
   const int32_t block = same_position ? (source_block < 0 ? -source_block : source_block)
                                       : static_cast<int32_t>(position / to.block_size);
-  // Block numbers of another block size can point into this file's header.
-  if (BlockOffset(to, block) < kHeaderArea) {
-    MemoError(kInvalidMemoAddress, to.file_name + " " + kCopyDetail);
-    return 0;
-  }
   if (WriteCopy(to, block, std::move(text)) != platform::kIoOk) {
     MemoError(kMemoWriteError, to.file_name + " " + kCopyDetail);
     return 0;
