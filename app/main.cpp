@@ -17,6 +17,7 @@
 #include "app/qt_ui_services.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
+#include "memo/memo_startup.h"
 #include "platform/db/errors.h"
 #include "support/support_startup.h"
 #include "support/ui_services.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   support::SupportStartup();
   engine::EngineStartup();
   dataset::DatasetStartup();
+  memo::MemoStartup();
 
   QApplication::setApplicationName(QStringLiteral("Tomekeep"));
   app::ApplyProgramStyle(application);

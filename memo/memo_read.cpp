@@ -95,10 +95,10 @@ bool ReadSpanText(MemoDescriptor& memo, const MemoSpan& span, size_t chunk, bool
 
 bool ReadMemoText(int32_t block, std::string& text) {
   text.clear();
+  if (block == 0) return true;
+  if (CheckMemo("GetMemo")) return false;
   engine::WorkArea* area = CurrentTable();
   MemoDescriptor* memo = CurrentDescriptor();
-  if (area == nullptr || memo == nullptr) return false;
-  if (block == 0) return true;
   const std::string detail = RecordDetail(*memo, "GetMemo");
   MemoSpan span;
   if (!LocateMemo(*memo, block, span, detail)) return false;

@@ -4,12 +4,15 @@
 #include <limits>
 
 #include "engine/fields.h"
+#include "engine/work_areas.h"
+#include "support/errors.h"
 #include "platform/codepage.h"
 #include "support/dates.h"
 #include "support/numbers.h"
 #include "support/settings.h"
 #include "support/text.h"
 #include "tools/console.h"
+#include "tools/memo_cells.h"
 
 namespace tools {
 
@@ -68,10 +71,8 @@ std::string FieldShape(const engine::FieldEntry& field) {
   return shape + ")";
 }
 
-std::string ReadText(const engine::FieldEntry& field, bool oem_table, const std::string& text, CellValue& value) {
-  if (text.size() > field.length) {
-    return "text of " + std::to_string(text.size()) + " characters does not fit in " + FieldShape(field);
-  }
+// What keeps a text out of a table of that code page, or empty.
+std::string CodePageProblem(bool oem_table, const std::string& text) {
   if (oem_table) {
     for (char c : text) {
       const unsigned char byte = static_cast<unsigned char>(c);
@@ -80,8 +81,15 @@ std::string ReadText(const engine::FieldEntry& field, bool oem_table, const std:
       }
     }
   }
-  value.text = text;
   return {};
+}
+
+std::string ReadText(const engine::FieldEntry& field, bool oem_table, const std::string& text, CellValue& value) {
+  if (text.size() > field.length) {
+    return "text of " + std::to_string(text.size()) + " characters does not fit in " + FieldShape(field);
+  }
+  value.text = text;
+  return CodePageProblem(oem_table, text);
 }
 
 std::string ReadDate(const std::string& text, CellValue& value) {
@@ -161,9 +169,9 @@ std::string ReadCell(const engine::FieldEntry& field, bool oem_table, const std:
       value.flag = *flag;
       return {};
     }
-    default:  // M
-      if (!support::TrimBlanks(text).empty()) return "memo fields cannot be filled by this command";
-      return {};
+    default:  // M: any length
+      value.text = text;
+      return CodePageProblem(oem_table, text);
   }
 }
 
@@ -180,7 +188,11 @@ void StoreCell(int n, const engine::FieldEntry& field, const CellValue& value) {
     case 'L':
       engine::SetFieldLogical(n, value.flag);
       break;
-    default:  // M: no memo
+    default:  // M: the text becomes a new memo
+      if (const engine::WorkArea* area = engine::CurrentWorkArea()) {
+        const int32_t block = AddMemoCell(*area, value.text);
+        if (support::ErrorCode() == 0 && block != 0) engine::SetFieldInteger(n, block);
+      }
       break;
   }
 }

@@ -104,6 +104,7 @@ std::string CheckRows(const engine::WorkArea& area, const std::vector<int>& colu
 bool AppendRow(engine::WorkArea& area, const std::vector<int>& columns, const CsvRow& row) {
   engine::ClearRecord();
   ReadRow(area, columns, row, true);
+  if (support::ErrorCode() != 0) return PrintEngineError() == kExitOk;
   if (!WaitForLock(&engine::ALock)) {
     PrintCommandError("append",
                       "line " + std::to_string(row.line) + ": another program held the append lock for 10 seconds");

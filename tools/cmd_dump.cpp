@@ -1,5 +1,6 @@
-// tomekeep-db dump [--ansi] TABLE: every record of a table as CSV (RFC 4180)
-// in UTF-8, values as the table stores them.
+// tomekeep-db dump [--ansi] [--memo-blocks] TABLE: every record of a table as
+// CSV (RFC 4180) in UTF-8, values as the table stores them, memo fields with
+// their texts (or with --memo-blocks their block numbers).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,9 +12,11 @@
 #include "engine/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
+#include "support/numbers.h"
 #include "support/text.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/memo_cells.h"
 
 namespace tools {
 
@@ -83,19 +86,46 @@ void WriteHeader(const engine::WorkArea& area, CsvOutput& out) {
   out.EndLine();
 }
 
-void WriteRecord(const engine::WorkArea& area, CsvOutput& out) {
+// A memo field's text; empty, after saying on stderr which record and field
+// it belongs to, when the memo cannot be read. False then.
+bool MemoValue(const engine::WorkArea& area, const engine::FieldEntry& field, std::string& value) {
+  const int32_t block = support::TextToInteger(support::TrimBlanks(area.record.substr(field.offset, field.length)));
+  const std::optional<std::string> text = ReadMemoCell(area, block);
+  value = text.value_or(std::string());
+  if (text) return true;
+  std::fprintf(stderr, "tomekeep-db dump: record %d, field %s: the memo cannot be read\n",
+               static_cast<int>(area.current_record), AnsiToUtf8(field.name).c_str());
+  PrintEngineError();
+  return false;
+}
+
+// One row; false when a memo could not be read (the row is written with
+// that value empty).
+bool WriteRecord(const engine::WorkArea& area, bool memo_blocks, CsvOutput& out) {
+  bool complete = true;
   out.Value(std::to_string(area.current_record));
   out.Value(area.record[0] == '*' ? "1" : "0");
-  for (const engine::FieldEntry& field : area.fields) out.Value(StoredValue(area, field));
+  std::string value;
+  for (const engine::FieldEntry& field : area.fields) {
+    if (field.type == 'M' && !memo_blocks) {
+      complete = MemoValue(area, field, value) && complete;
+      out.Value(value);
+    } else {
+      out.Value(StoredValue(area, field));
+    }
+  }
   out.EndLine();
+  return complete;
 }
 
 // Walks the table from its first record to its last; false when the walk
-// ended on an engine error.
-bool WriteRecords(CsvOutput& out) {
+// ended on an engine error. `memos_read` turns false when a memo could not
+// be read (its record is still written, and the walk goes on).
+bool WriteRecords(bool memo_blocks, CsvOutput& out, bool& memos_read) {
   engine::GoTop();
   while (support::ErrorCode() == 0 && !engine::dEOF()) {
-    WriteRecord(*engine::CurrentWorkArea(), out);
+    memos_read = WriteRecord(*engine::CurrentWorkArea(), memo_blocks, out) && memos_read;
+    support::ClearErrorCode();
     engine::Skip(1);
   }
   return support::ErrorCode() == 0;
@@ -103,10 +133,13 @@ bool WriteRecords(CsvOutput& out) {
 
 int RunDump(const Arguments& args) {
   bool ansi = false;
+  bool memo_blocks = false;
   Arguments tables;
   for (const std::string& arg : args) {
     if (arg == "--ansi") {
       ansi = true;
+    } else if (arg == "--memo-blocks") {
+      memo_blocks = true;
     } else {
       tables.push_back(arg);
     }
@@ -120,20 +153,21 @@ int RunDump(const Arguments& args) {
   engine::Settings().RecountOnOpen = true;
   support::AutoReportOff quiet;
   if (const int failed = UseTableArgument(tables[0])) return failed;
+  bool memos_read = true;
   {
     CsvOutput out;
     WriteHeader(*engine::CurrentWorkArea(), out);
-    const bool complete = WriteRecords(out);
+    const bool complete = WriteRecords(memo_blocks, out, memos_read);
     out.Flush();
     if (!complete) return PrintEngineError();
   }
   engine::CloseDbf();
   if (support::ErrorCode() != 0) return PrintEngineError();
-  return kExitOk;
+  return memos_read ? kExitOk : kExitFailure;
 }
 
 }  // namespace
 
-constinit const Command kDumpCommand = {"dump", "[--ansi] TABLE", &RunDump};
+constinit const Command kDumpCommand = {"dump", "[--ansi] [--memo-blocks] TABLE", &RunDump};
 
 }  // namespace tools

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/startup.h"
+#include "memo/memo_startup.h"
 #include "support/support_startup.h"
 #include "tools/commands.h"
 
@@ -19,6 +20,7 @@ const std::vector<Command> kCommands = {
     kRecallCommand,
     kPackCommand,
     kLocateCommand,
+    kMemoCommand,
 };
 
 int UsageError(const Command& command) {
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(command.name, argv[1]) != 0) continue;
     support::SupportStartup();
     engine::EngineStartup();
+    memo::MemoStartup();
     int code = command.run(tools::Arguments(argv + 2, argv + argc));
     engine::EngineShutdown();
     return code;
