@@ -147,6 +147,7 @@ int RunDump(const Arguments& args) {
   if (tables.size() != 1 || tables[0].find_first_not_of(' ') == std::string::npos) return UsageError(kDumpCommand);
 
   support::Settings().AnsiTables = ansi;
+  if (memo_blocks) LeaveMemoFilesClosed();
   // Read only, without keeping others from the file, and every record the
   // file holds, whatever its header says.
   engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;

@@ -8,6 +8,7 @@
 #include "support/errors.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/memo_cells.h"
 
 namespace tools {
 
@@ -44,6 +45,7 @@ void PrintTable(const engine::WorkArea& area, bool production_index) {
 int RunInfo(const Arguments& args) {
   if (args.size() != 1 || args[0].find_first_not_of(' ') == std::string::npos) return UsageError(kInfoCommand);
   // Read only, and without keeping others from the file.
+  LeaveMemoFilesClosed();  // the header is all it reads
   engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
   support::AutoReportOff quiet;
   if (const int failed = UseTableArgument(args[0])) return failed;

@@ -20,4 +20,6 @@ int32_t AddMemoCell(const engine::WorkArea& area, const std::string& text) {
   return memo.AddMemo(area.oem ? support::AnsiToOemStr(text) : text);
 }
 
+void LeaveMemoFilesClosed() { engine::Hooks().memo = engine::MemoHooks{}; }
+
 }  // namespace tools

@@ -19,4 +19,9 @@ std::optional<std::string> ReadMemoCell(const engine::WorkArea& area, int32_t bl
 // text, or after a recorded engine error).
 int32_t AddMemoCell(const engine::WorkArea& area, const std::string& text);
 
+// For a command that reads no memo text (info, dump --memo-blocks): tables
+// with memo fields then open without their memo files, so a missing or
+// damaged memo file does not keep the table's own bytes from being shown.
+void LeaveMemoFilesClosed();
+
 }  // namespace tools
