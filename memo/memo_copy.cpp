@@ -24,7 +24,7 @@ bool ReadSourceText(engine::WorkArea& source, MemoDescriptor& memo, int32_t bloc
   memo.block_size = CopyBlockSize(memo);
   MemoSpan span;
   bool read = LocateMemo(memo, block, span, memo.file_name + " " + kCopyDetail);
-  if (read) read = ReadSpanText(memo, span, memo.block_size, true, source.read_translation, text, kCopyDetail);
+  if (read) read = ReadSpanText(memo, std::move(span), memo.block_size, true, source.read_translation, text, kCopyDetail);
   memo.block_size = open_size;
   return read;
 }

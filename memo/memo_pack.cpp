@@ -94,7 +94,7 @@ bool PackMemo(engine::WorkArea& area, MemoDescriptor& old, PackTarget& target, i
   std::string text;
   const std::string detail = PackDetail(old, block, record);
   if (!LocateMemo(old, block, span, detail)) return false;
-  if (!ReadSpanText(old, span, 64 * 1024, true, nullptr, text, detail)) return false;
+  if (!ReadSpanText(old, std::move(span), old.block_size, true, nullptr, text, detail)) return false;
   const int32_t new_block = AppendToTarget(target.memo, std::move(text));
   if (new_block == 0) return false;
   references.push_back({record, field, stored, support::IntToText(new_block, kBlockNumberWidth)});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
@@ -16,6 +17,8 @@ constexpr size_t kDefaultLineLimit = 253;
 constexpr uint8_t kHardReturn = 13;
 constexpr uint8_t kSoftReturn = 141;
 constexpr uint8_t kLineFeed = 10;
+// Bytes read at a memo's block at first: its header and most whole memos.
+constexpr size_t kFirstRead = 4096;
 
 // Length of the text in `chunk` before its end byte, or npos when it has none.
 size_t EndInChunk(const char* chunk, size_t count, bool stop_at_zero) {
@@ -40,14 +43,21 @@ std::string RecordDetail(const MemoDescriptor& memo, const std::string& routine)
 }
 
 bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail) {
-  const uint64_t length = MemoFileLength(memo);
   const uint64_t start = BlockOffset(memo, block);
-  if (start == 0 || length == 0 || start >= length - 1) {
-    MemoError(kInvalidMemoAddress, detail);
+  // One read brings the block header and, for most memos, the whole text;
+  // the file's length is asked only when that read does not settle where
+  // the memo ends.
+  std::string bytes(kFirstRead, '\0');
+  size_t got = 0;
+  const int result = start == 0 ? int{platform::kIoOk} : memo.file.ReadAt(start, bytes.data(), bytes.size(), &got);
+  if (result != platform::kIoOk || got < 2) {  // a block at or beyond the file's last byte
+    MemoError(result != platform::kIoOk ? kReadFault : kInvalidMemoAddress, detail);
     return false;
   }
+  bytes.resize(got);
   GroupHeader header;
-  if (!ReadGroupHeader(memo, block, header)) return false;
+  header.got = std::min(got, kGroupHeaderSize);
+  std::copy_n(bytes.begin(), header.got, header.bytes.begin());
   span = MemoSpan{};
   span.data_start = start;
   if (memo.style == kStyleFoxPro || header.IsDbase4()) {
@@ -60,34 +70,53 @@ bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::
     const bool too_short = memo.style != kStyleFoxPro && header.Dbase4Length() < kGroupHeaderSize;
     span.header_size = kGroupHeaderSize;
     span.data_start = start + kGroupHeaderSize;
-    if (too_short || span.data_start + text_length > length) {
+    const bool within_read = kGroupHeaderSize + text_length <= got;
+    if (too_short || (!within_read && span.data_start + text_length > MemoFileLength(memo))) {
       MemoError(kInvalidMemoAddress, detail);
       return false;
     }
     span.length = static_cast<int64_t>(text_length);
+    bytes.erase(0, kGroupHeaderSize);
+    if (bytes.size() > text_length) bytes.resize(static_cast<size_t>(text_length));
   }
+  span.head = std::move(bytes);
   return true;
 }
 
-bool ReadSpanText(MemoDescriptor& memo, const MemoSpan& span, size_t chunk, bool stop_at_zero,
+bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_at_zero,
                   engine::TranslationRoutine translation, std::string& text, const std::string& detail) {
-  text.clear();
-  const uint64_t file_length = MemoFileLength(memo);
-  const uint64_t end = span.length >= 0 ? span.data_start + static_cast<uint64_t>(span.length) : file_length;
-  std::vector<char> buffer(chunk);
-  for (uint64_t at = span.data_start; at < end;) {
-    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(chunk, end - at));
+  const uint64_t end = span.length >= 0 ? span.data_start + static_cast<uint64_t>(span.length)
+                                        : std::numeric_limits<uint64_t>::max();
+  text = std::move(span.head);
+  // The rest is read at once when the length is known, else in growing
+  // steps until the end byte turns up.
+  size_t step = std::max<size_t>(chunk, 4096);
+  for (size_t before = 0;; step *= 2) {
+    if (translation != nullptr) {
+      for (size_t piece = before; piece < text.size(); piece += chunk) {
+        translation(text.data() + piece, std::min(chunk, text.size() - piece));
+      }
+    }
+    if (span.length < 0) {
+      const size_t stop = EndInChunk(text.data() + before, text.size() - before, stop_at_zero);
+      if (stop != std::string::npos) {
+        text.resize(before + stop);
+        break;
+      }
+    }
+    const uint64_t at = span.data_start + text.size();
+    if (at >= end) break;
+    const size_t wanted = static_cast<size_t>(span.length >= 0 ? end - at : std::min<uint64_t>(step, end - at));
+    before = text.size();
+    text.resize(before + wanted);
     size_t got = 0;
-    const int result = memo.file.ReadAt(at, buffer.data(), wanted, &got);
+    const int result = memo.file.ReadAt(at, text.data() + before, wanted, &got);
+    text.resize(before + got);
     if (result != platform::kIoOk || (got < wanted && span.length >= 0)) {
       MemoError(kReadFault, detail);
       return false;
     }
-    if (translation != nullptr && got > 0) translation(buffer.data(), got);
-    const size_t stop = span.length < 0 ? EndInChunk(buffer.data(), got, stop_at_zero) : std::string::npos;
-    text.append(buffer.data(), std::min(stop, got));
-    if (stop != std::string::npos || got < wanted || got == 0) break;
-    at += got;
+    if (got == 0) break;
   }
   LastReadCount() = static_cast<uint32_t>(BlocksFor(text.size() + span.header_size, memo.block_size));
   return true;
@@ -103,8 +132,7 @@ bool ReadMemoText(int32_t block, std::string& text) {
   MemoSpan span;
   if (!LocateMemo(*memo, block, span, detail)) return false;
   const size_t chunk = area->read_translation != nullptr ? Settings().ChunkSize : memo->block_size;
-  return ReadSpanText(*memo, span, std::max<size_t>(chunk, 64 * 1024 / chunk * chunk), false,
-                      area->read_translation, text, detail);
+  return ReadSpanText(*memo, std::move(span), chunk, false, area->read_translation, text, detail);
 }
 
 MemoLines& LineBuffer() {

@@ -15,6 +15,7 @@ struct MemoSpan {
   uint64_t data_start = 0;
   int64_t length = -1;  // -1: the text ends at the first byte 26 (or the file's end)
   int32_t header_size = 0;
+  std::string head;  // the first bytes from data_start, already read
 };
 
 // Finds the memo at `block` (its absolute value): a FoxPro file always has a
@@ -27,7 +28,7 @@ bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::
 // layout ends at the first 26 (or 0 too, when `stop_at_zero`). Each chunk
 // passes through `translation` when one is given. Records 30 with `detail` on
 // a failed read. LastReadCount() takes the number of chunk reads.
-bool ReadSpanText(MemoDescriptor& memo, const MemoSpan& span, size_t chunk, bool stop_at_zero,
+bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_at_zero,
                   engine::TranslationRoutine translation, std::string& text, const std::string& detail);
 
 // The whole stored text of the current table's memo at `block` (0: empty),
