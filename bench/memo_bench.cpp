@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,21 +181,32 @@ int RunQuietly(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// CPU seconds (user + system) the ended children of this process used so far.
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The program's own CPU time shows as the counter child_cpu_s (per run).
 void RunDump(benchmark::State& state, const std::vector<std::string>& argv) {
+  const double cpu_before = ChildrenCpuSeconds();
   for (auto _ : state) {
     if (RunQuietly(argv) != 0) state.SkipWithError(("failed: " + argv[0]).c_str());
   }
+  state.counters["child_cpu_s"] = (ChildrenCpuSeconds() - cpu_before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kMemos);
 }
 
 void BM_DumpProcess_TomekeepDb(benchmark::State& state) {
   RunDump(state, {TOMEKEEP_DB_PATH, "dump", "--ansi", FilledTable()});
 }
-BENCHMARK(BM_DumpProcess_TomekeepDb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DumpProcess_TomekeepDb)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_DumpProcess_Pgdbf(benchmark::State& state) {
   RunDump(state, {"pgdbf", "-s", "cp1252", "-m", (BenchFolder() / "filled.fpt").string(), FilledTable()});
 }
-BENCHMARK(BM_DumpProcess_Pgdbf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DumpProcess_Pgdbf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
