@@ -1,6 +1,5 @@
 #include "memo/memo_errors.h"
 
-#include "engine/locks.h"
 #include "engine/work_areas.h"
 #include "memo/memo_lock.h"
 #include "platform/io_result.h"

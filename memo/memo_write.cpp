@@ -74,8 +74,9 @@ std::string JoinedLines() {
   std::string text;
   for (size_t i = 0; i < buffer.lines.size(); ++i) {
     text += buffer.lines[i];
-    if (buffer.marks[i] != 0) {
-      text.push_back(static_cast<char>(buffer.marks[i]));
+    const uint8_t mark = i < buffer.marks.size() ? buffer.marks[i] : 0;  // no marks: lines run on
+    if (mark != 0) {
+      text.push_back(static_cast<char>(mark));
       text.push_back('\n');
     }
   }
@@ -120,7 +121,10 @@ int32_t EditMemoCloseMemo(int32_t old_block) {
   const uint64_t position = LockMemoPadAndSeekEOF(kEditRoutine);
   if (position == 0) return 0;
   buffer.marks.clear();
-  if (text.empty()) return UpdateMemoHeader() ? 0 : 0;
+  if (text.empty()) {
+    UpdateMemoHeader();  // releases the lock
+    return 0;
+  }
   int32_t block = static_cast<int32_t>(position / memo.block_size);
   const size_t chunk = Settings().ChunkSize;
   int result = platform::kIoOk;
