@@ -1,5 +1,6 @@
 #include "memo/memo_lock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -19,12 +20,15 @@ constexpr uint64_t kNewDbase3Length = 513;
 
 bool TakeMemoLock(MemoDescriptor& memo) {
   if (memo.locked) return true;
+  int pause = kMemoLockFirstPauseMs;
   for (int attempt = 1; attempt <= kMemoLockAttempts; ++attempt) {
     if (memo.file.LockRange(kMemoLockOffset, kMemoLockLength) == platform::kIoOk) {
       memo.locked = true;
       return true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kMemoLockPauseMs));
+    if (attempt == kMemoLockAttempts) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    pause = std::min(pause * 2, kMemoLockLongestPauseMs);
   }
   return false;
 }

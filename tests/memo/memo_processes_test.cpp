@@ -35,8 +35,11 @@ class MemoProcessesTest : public memo_testing::MemoTest, public testing::WithPar
     for (int i = 1; i <= count && status == 0; ++i) {
       const std::string name = tag + std::to_string(i);
       const int32_t block = memo::AddMemo(TextFor(name, i));
-      if (block == 0) status = 2;
-      while (status == 0 && !engine::ALock()) std::this_thread::yield();
+      if (block == 0) {
+        status = 2;
+        break;
+      }
+      while (!engine::ALock()) std::this_thread::yield();
       engine::ClearRecord();
       engine::SetFieldText(1, name);
       engine::SetFieldInteger(2, block);
