@@ -20,7 +20,7 @@
 
 #include "engine/create.h"
 #include "engine/fields.h"
-#include "engine/memo_create.h"
+#include "engine/internal/memo_create.h"
 #include "engine/navigation.h"
 #include "engine/pack.h"
 #include "engine/records.h"

@@ -1,6 +1,6 @@
 #include "memo/free_chain.h"
 
-#include "engine/little_endian.h"
+#include "engine/internal/little_endian.h"
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
 #include "platform/io_result.h"

@@ -1,7 +1,7 @@
 #include "memo/memo_copy.h"
 
-#include "engine/little_endian.h"
-#include "engine/work_areas.h"
+#include "engine/internal/little_endian.h"
+#include "engine/internal/work_areas.h"
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
 #include "memo/memo_lock.h"

@@ -1,6 +1,6 @@
 #include "memo/memo_descriptor.h"
 
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 
 namespace memo {
 

@@ -1,6 +1,6 @@
 #include "memo/memo_errors.h"
 
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "memo/memo_lock.h"
 #include "platform/io_result.h"
 #include "support/errors.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/little_endian.h"
+#include "engine/internal/little_endian.h"
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
 #include "platform/io_result.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/memo_create.h"
-#include "engine/peek_poke.h"
-#include "engine/record_io.h"
-#include "engine/records.h"
+#include "engine/internal/memo_create.h"
+#include "engine/internal/peek_poke.h"
+#include "engine/internal/record_io.h"
+#include "engine/internal/records.h"
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
 #include "memo/memo_file.h"

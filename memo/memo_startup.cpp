@@ -1,7 +1,7 @@
 #include "memo/memo_startup.h"
 
-#include "engine/hooks.h"
-#include "engine/memo_create.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/memo_create.h"
 #include "memo/memo_copy.h"
 #include "memo/memo_file.h"
 #include "memo/memo_lock.h"
@@ -49,5 +49,7 @@ void MemoStartup() {
   hooks.AddMemo = &AddMemo;
   hooks.ReadMemoText = &ReadMemoText;
 }
+
+void MemoShutdown() { engine::Hooks().memo = engine::MemoHooks{}; }
 
 }  // namespace memo

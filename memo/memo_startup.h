@@ -6,4 +6,8 @@ namespace memo {
 // Runs after the table engine's start-up (which empties the hook tables).
 void MemoStartup();
 
+// Empties the memo hooks again: tables with memo fields then open without
+// their memo files (for programs that read only the tables' own bytes).
+void MemoShutdown();
+
 }  // namespace memo

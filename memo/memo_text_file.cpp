@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "memo/memo_errors.h"
 #include "memo/memo_read.h"
 #include "memo/memo_write.h"

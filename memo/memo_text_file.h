@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/text_file.h"
+#include "engine/internal/text_file.h"
 
 namespace memo {
 

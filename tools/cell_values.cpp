@@ -3,16 +3,12 @@
 #include <charconv>
 #include <limits>
 
-#include "engine/fields.h"
-#include "engine/work_areas.h"
-#include "support/errors.h"
 #include "platform/codepage.h"
 #include "support/dates.h"
 #include "support/numbers.h"
 #include "support/settings.h"
 #include "support/text.h"
 #include "tools/console.h"
-#include "tools/memo_cells.h"
 
 namespace tools {
 
@@ -131,13 +127,19 @@ std::optional<bool> ParseFlag(const std::string& text) {
 
 }  // namespace
 
-void PinValueConventions(bool ansi_tables) {
-  support::EngineSettings& settings = support::Settings();
-  settings.AnsiTables = ansi_tables;
+void PinValueConventions() {
+  support::Conventions& settings = support::Settings();
   settings.DecimalChar = '.';
   settings.ThousandChar = ',';
   settings.CenturyOn = true;
   support::SetDateFormat(kAmericanDates);
+}
+
+engine::TableOptions CommandTableOptions(bool ansi, bool read_only) {
+  engine::TableOptions options;
+  options.text = ansi ? engine::TableText::kAnsi : engine::TableText::kOem;
+  options.read_only = read_only;
+  return options;
 }
 
 std::optional<std::string> DisplayDate(const std::string& text) {
@@ -175,24 +177,21 @@ std::string ReadCell(const engine::FieldEntry& field, bool oem_table, const std:
   }
 }
 
-void StoreCell(int n, const engine::FieldEntry& field, const CellValue& value) {
-  switch (field.type) {
+void StoreCell(engine::Table& table, int n, const CellValue& value) {
+  switch (table.FieldAt(n).type) {
     case 'C':
     case 'D':
-      engine::SetFieldText(n, value.text);
+      table.SetText(n, value.text);
       break;
     case 'N':
     case 'F':
-      engine::SetFieldNumber(n, value.number);
+      table.SetNumber(n, value.number);
       break;
     case 'L':
-      engine::SetFieldLogical(n, value.flag);
+      table.SetLogical(n, value.flag);
       break;
-    default:  // M: the text becomes a new memo
-      if (const engine::WorkArea* area = engine::CurrentWorkArea()) {
-        const int32_t block = AddMemoCell(*area, value.text);
-        if (support::ErrorCode() == 0 && block != 0) engine::SetFieldInteger(n, block);
-      }
+    default:  // M: the text becomes a new memo (a failure is left in the error state)
+      table.SetMemo(n, value.text);
       break;
   }
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/create.h"
+#include "engine/table.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "support/errors.h"
 #include "support/text.h"
 #include "tools/commands.h"
 #include "tools/console.h"
@@ -176,9 +176,9 @@ int RunCreate(const Arguments& args) {
     }
     if (!existing.empty()) return kExitFailure;
   }
-  support::AutoReportOff quiet;
-  engine::CreateDbfWithMemoStyle(request->table, request->fields, request->memo.version, request->memo.block_size);
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  if (!engine::Table::Create(request->table, request->fields, request->memo.version, request->memo.block_size)) {
+    return PrintEngineError();
+  }
   for (const std::string& path : files) {
     std::printf("%s\n", AnsiToUtf8(platform::ResolveCaseInsensitive(path)).c_str());
   }

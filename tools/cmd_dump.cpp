@@ -5,15 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/fields_convert.h"
-#include "engine/navigation.h"
-#include "engine/settings.h"
-#include "engine/tables.h"
-#include "engine/work_areas.h"
-#include "support/errors.h"
-#include "support/settings.h"
-#include "support/numbers.h"
+#include "engine/table.h"
 #include "support/text.h"
+#include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
 #include "tools/memo_cells.h"
@@ -67,51 +61,49 @@ class CsvOutput {
 // A field's value as the record stores it: texts without trailing blanks,
 // numbers, dates (YYYYMMDD) and memo block numbers without blanks around
 // them, logicals as T or F.
-std::string StoredValue(const engine::WorkArea& area, const engine::FieldEntry& field) {
-  const std::string stored = area.record.substr(field.offset, field.length);
-  switch (field.type) {
+std::string StoredValue(const engine::Table& table, int n) {
+  switch (table.FieldAt(n).type) {
     case 'C':
-      return support::TrimTrailing(stored);
+      return support::TrimTrailing(table.StoredText(n));
     case 'L':
-      return engine::StoredToLogical(stored[0]) ? "T" : "F";
+      return table.StoredLogical(n) ? "T" : "F";
     default:
-      return support::TrimBlanks(stored);
+      return support::TrimBlanks(table.StoredText(n));
   }
 }
 
-void WriteHeader(const engine::WorkArea& area, CsvOutput& out) {
+void WriteHeader(const engine::Table& table, CsvOutput& out) {
   out.Value("_recno");
   out.Value("_deleted");
-  for (const engine::FieldEntry& field : area.fields) out.Value(field.name);
+  for (const engine::FieldEntry& field : table.Fields()) out.Value(field.name);
   out.EndLine();
 }
 
 // A memo field's text; empty, after saying on stderr which record and field
 // it belongs to, when the memo cannot be read. False then.
-bool MemoValue(const engine::WorkArea& area, const engine::FieldEntry& field, std::string& value) {
-  const int32_t block = support::TextToInteger(support::TrimBlanks(area.record.substr(field.offset, field.length)));
-  const std::optional<std::string> text = ReadMemoCell(area, block);
-  value = text.value_or(std::string());
-  if (text) return true;
+bool MemoValue(engine::Table& table, int n, std::string& value) {
+  if (table.MemoText(n, value)) return true;
   std::fprintf(stderr, "tomekeep-db dump: record %d, field %s: the memo cannot be read\n",
-               static_cast<int>(area.current_record), AnsiToUtf8(field.name).c_str());
+               static_cast<int>(table.RecNo()), AnsiToUtf8(table.FieldAt(n).name).c_str());
   PrintEngineError();
+  value.clear();
   return false;
 }
 
 // One row; false when a memo could not be read (the row is written with
 // that value empty).
-bool WriteRecord(const engine::WorkArea& area, bool memo_blocks, CsvOutput& out) {
+bool WriteRecord(engine::Table& table, bool memo_blocks, CsvOutput& out) {
   bool complete = true;
-  out.Value(std::to_string(area.current_record));
-  out.Value(area.record[0] == '*' ? "1" : "0");
-  std::string value;
-  for (const engine::FieldEntry& field : area.fields) {
-    if (field.type == 'M' && !memo_blocks) {
-      complete = MemoValue(area, field, value) && complete;
-      out.Value(value);
+  out.Value(std::to_string(table.RecNo()));
+  out.Value(table.Deleted() ? "1" : "0");
+  const int count = static_cast<int>(table.Fields().size());
+  std::string memo;
+  for (int n = 1; n <= count; ++n) {
+    if (table.FieldAt(n).type == 'M' && !memo_blocks) {
+      complete = MemoValue(table, n, memo) && complete;
+      out.Value(memo);
     } else {
-      out.Value(StoredValue(area, field));
+      out.Value(StoredValue(table, n));
     }
   }
   out.EndLine();
@@ -121,14 +113,12 @@ bool WriteRecord(const engine::WorkArea& area, bool memo_blocks, CsvOutput& out)
 // Walks the table from its first record to its last; false when the walk
 // ended on an engine error. `memos_read` turns false when a memo could not
 // be read (its record is still written, and the walk goes on).
-bool WriteRecords(bool memo_blocks, CsvOutput& out, bool& memos_read) {
-  engine::GoTop();
-  while (support::ErrorCode() == 0 && !engine::dEOF()) {
-    memos_read = WriteRecord(*engine::CurrentWorkArea(), memo_blocks, out) && memos_read;
-    support::ClearErrorCode();
-    engine::Skip(1);
+bool WriteRecords(engine::Table& table, bool memo_blocks, CsvOutput& out, bool& memos_read) {
+  for (bool ok = table.GoTop(); ok; ok = table.Skip(1)) {
+    if (table.AtEnd()) return true;
+    memos_read = WriteRecord(table, memo_blocks, out) && memos_read;
   }
-  return support::ErrorCode() == 0;
+  return false;
 }
 
 int RunDump(const Arguments& args) {
@@ -146,24 +136,22 @@ int RunDump(const Arguments& args) {
   }
   if (tables.size() != 1 || tables[0].find_first_not_of(' ') == std::string::npos) return UsageError(kDumpCommand);
 
-  support::Settings().AnsiTables = ansi;
-  if (memo_blocks) LeaveMemoFilesClosed();
   // Read only, without keeping others from the file, and every record the
   // file holds, whatever its header says.
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
-  engine::Settings().RecountOnOpen = true;
-  support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(tables[0])) return failed;
+  engine::TableOptions options = CommandTableOptions(ansi, true);
+  options.count_from_file_size = true;
+  if (memo_blocks) LeaveMemoFilesClosed();
+  engine::Table table;
+  if (const int failed = OpenTableArgument(table, tables[0], options)) return failed;
   bool memos_read = true;
   {
     CsvOutput out;
-    WriteHeader(*engine::CurrentWorkArea(), out);
-    const bool complete = WriteRecords(memo_blocks, out, memos_read);
+    WriteHeader(table, out);
+    const bool complete = WriteRecords(table, memo_blocks, out, memos_read);
     out.Flush();
     if (!complete) return PrintEngineError();
   }
-  engine::CloseDbf();
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  if (!table.Close()) return PrintEngineError();
   return memos_read ? kExitOk : kExitFailure;
 }
 

@@ -3,7 +3,7 @@
 // the memo text file and Locate on memo fields.
 #include <gtest/gtest.h>
 
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 #include "engine/locate.h"
 #include "engine/navigation.h"
 #include "memo/memo_read.h"

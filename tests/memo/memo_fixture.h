@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/fields.h"
-#include "engine/memo_create.h"
+#include "engine/internal/memo_create.h"
 #include "engine/records.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "memo/memo_startup.h"
 #include "support/errors.h"
 #include "support/settings.h"

@@ -60,7 +60,7 @@ TEST_P(MemoProcessesTest, EveryMemoIntactAndAttachedToItsOwnRecord) {
   ASSERT_EQ(testing_support::WaitForExit(first), 0);
   ASSERT_EQ(testing_support::WaitForExit(second), 0);
 
-  engine::Settings().RecountOnOpen = true;
+  engine::OpeningSettings().RecountOnOpen = true;
   Open("");
   ASSERT_EQ(engine::RecCount(), 2 * kEach);
   std::map<int32_t, std::string> owner;
