@@ -22,6 +22,7 @@
 #include "app/start_texts.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
+#include "memo/memo_startup.h"
 #include "parser/parser_startup.h"
 #include "platform/db/errors.h"
 #include "support/support_startup.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   engine::EngineStartup();
   dataset::DatasetStartup();
   parser::ParserStartup();
+  memo::MemoStartup();
 
   QApplication::setApplicationName(QStringLiteral("Tomekeep"));
   // Ties the window to the installed desktop entry (its name and icon).

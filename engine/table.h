@@ -39,6 +39,11 @@ class Table {
 
   // Creates a new, empty table (CreateDbf); false after an error.
   static bool Create(const std::string& file_name, std::span<FieldEntry> fields);
+  // The same with the memo style of a table with memo fields: the version
+  // byte 0x83 (dBASE III), 0x8B (dBASE IV) or 0xF5 (FoxPro) and the memo
+  // file's block size (CreateDbfWithMemoStyle).
+  static bool Create(const std::string& file_name, std::span<FieldEntry> fields, uint8_t memo_version,
+                     uint16_t block_size);
 
   // Opens `name` (a file name as Use reads it; option words in it still act)
   // into the lowest free work area; false after an error.
@@ -83,8 +88,18 @@ class Table {
   bool SetLogical(int n, bool value);
   bool SetDeleted(bool deleted);
 
+  // --- Memo fields (the memo files must have been started)
+  // The whole text of field n's memo in the current record, as engine text
+  // (empty without a memo); false after an error.
+  bool MemoText(int n, std::string& text);
+  // Adds `text` as a new memo and puts its block into field n of the field
+  // buffer (0, no memo, for an empty text); false after an error.
+  bool SetMemo(int n, const std::string& text);
+
   // --- Updates
   bool Append();
+  // Writes the field buffer over the current record (locked, in a shared table).
+  bool Replace();
   bool Delete();
   bool Recall();
   // False with no error when another program has the table open.

@@ -1,6 +1,7 @@
-// tomekeep-db dump [--ansi] [--for EXPRESSION] TABLE: every record of a table
-// (or those for which a logical dBASE expression is true) as CSV (RFC 4180)
-// in UTF-8, values as the table stores them.
+// tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE: every
+// record of a table (or those for which a logical dBASE expression is true) as
+// CSV (RFC 4180) in UTF-8, values as the table stores them, memo fields with
+// their texts (or with --memo-blocks their block numbers).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "tools/commands.h"
 #include "tools/console.h"
 #include "tools/expression_output.h"
+#include "tools/memo_cells.h"
 
 namespace tools {
 
@@ -79,12 +81,35 @@ void WriteHeader(const engine::Table& table, CsvOutput& out) {
   out.EndLine();
 }
 
-void WriteRecord(engine::Table& table, CsvOutput& out) {
+// A memo field's text; empty, after saying on stderr which record and field
+// it belongs to, when the memo cannot be read. False then.
+bool MemoValue(engine::Table& table, int n, std::string& value) {
+  if (table.MemoText(n, value)) return true;
+  std::fprintf(stderr, "tomekeep-db dump: record %d, field %s: the memo cannot be read\n",
+               static_cast<int>(table.RecNo()), AnsiToUtf8(table.FieldAt(n).name).c_str());
+  PrintEngineError();
+  value.clear();
+  return false;
+}
+
+// One row; false when a memo could not be read (the row is written with
+// that value empty).
+bool WriteRecord(engine::Table& table, bool memo_blocks, CsvOutput& out) {
+  bool complete = true;
   out.Value(std::to_string(table.RecNo()));
   out.Value(table.Deleted() ? "1" : "0");
   const int count = static_cast<int>(table.Fields().size());
-  for (int n = 1; n <= count; ++n) out.Value(StoredValue(table, n));
+  std::string memo;
+  for (int n = 1; n <= count; ++n) {
+    if (table.FieldAt(n).type == 'M' && !memo_blocks) {
+      complete = MemoValue(table, n, memo) && complete;
+      out.Value(memo);
+    } else {
+      out.Value(StoredValue(table, n));
+    }
+  }
   out.EndLine();
+  return complete;
 }
 
 // Whether the current record passes the FOR expression (every record does
@@ -97,12 +122,14 @@ bool RecordWanted(engine::Table& table, parser::CompiledExpression* for_expressi
 }
 
 // Walks the table from its first record to its last; false when the walk
-// ended on an engine error.
-bool WriteRecords(engine::Table& table, CsvOutput& out, parser::CompiledExpression* for_expression) {
+// ended on an engine error. `memos_read` turns false when a memo could not
+// be read (its record is still written, and the walk goes on).
+bool WriteRecords(engine::Table& table, bool memo_blocks, CsvOutput& out,
+                  parser::CompiledExpression* for_expression, bool& memos_read) {
   for (bool ok = table.GoTop(); ok; ok = table.Skip(1)) {
     if (table.AtEnd()) return true;
     bool failed = false;
-    if (RecordWanted(table, for_expression, failed)) WriteRecord(table, out);
+    if (RecordWanted(table, for_expression, failed)) memos_read = WriteRecord(table, memo_blocks, out) && memos_read;
     if (failed) return false;
   }
   return false;
@@ -110,15 +137,18 @@ bool WriteRecords(engine::Table& table, CsvOutput& out, parser::CompiledExpressi
 
 struct DumpArguments {
   bool ansi = false;
+  bool memo_blocks = false;
   std::optional<std::string> for_text;
   Arguments tables;
 };
 
-// False when the arguments are not [--ansi] [--for EXPRESSION] TABLE.
+// False when the arguments are not [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE.
 bool ParseDumpArguments(const Arguments& args, DumpArguments& out) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--ansi") {
       out.ansi = true;
+    } else if (args[i] == "--memo-blocks") {
+      out.memo_blocks = true;
     } else if (args[i] == "--for") {
       if (i + 1 == args.size() || out.for_text) return false;
       out.for_text = args[++i];
@@ -159,23 +189,26 @@ int RunDump(const Arguments& args) {
   // file holds, whatever its header says.
   engine::TableOptions options = CommandTableOptions(ansi, true);
   options.count_from_file_size = true;
+  if (parsed.memo_blocks) LeaveMemoFilesClosed();
   engine::Table table;
   if (const int failed = OpenTableArgument(table, parsed.tables[0], options)) return failed;
   int failed = 0;
   const ExpressionHolder for_expression(parsed.for_text ? CompileFor(table, *parsed.for_text, failed) : nullptr);
   if (failed != 0) return failed;
+  bool memos_read = true;
   {
     CsvOutput out;
     WriteHeader(table, out);
-    const bool complete = WriteRecords(table, out, for_expression.get());
+    const bool complete = WriteRecords(table, parsed.memo_blocks, out, for_expression.get(), memos_read);
     out.Flush();
     if (!complete) return PrintEngineError();
   }
-  return table.Close() ? kExitOk : PrintEngineError();
+  if (!table.Close()) return PrintEngineError();
+  return memos_read ? kExitOk : kExitFailure;
 }
 
 }  // namespace
 
-constinit const Command kDumpCommand = {"dump", "[--ansi] [--for EXPRESSION] TABLE", &RunDump};
+constinit const Command kDumpCommand = {"dump", "[--ansi] [--memo-blocks] [--for EXPRESSION] TABLE", &RunDump};
 
 }  // namespace tools

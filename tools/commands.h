@@ -30,6 +30,7 @@ extern const Command kRecallCommand;
 extern const Command kPackCommand;
 extern const Command kLocateCommand;
 extern const Command kEvalCommand;
+extern const Command kMemoCommand;
 
 // Prints "usage: tomekeep-db <name> <usage>" to stderr and returns kExitUsage.
 int UsageError(const Command& command);

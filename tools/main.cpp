@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/startup.h"
+#include "memo/memo_startup.h"
 #include "parser/parser_startup.h"
 #include "support/support_startup.h"
 #include "tools/commands.h"
@@ -24,6 +25,7 @@ const std::vector<ListedCommand> kCommands = {
     {kPackCommand, "removes the records marked deleted"},
     {kLocateCommand, "prints the number of the first record whose field holds VALUE"},
     {kEvalCommand, "evaluates a dBASE expression on one record"},
+    {kMemoCommand, "prints or replaces the text of one memo field"},
 };
 
 int UsageError(const Command& command) {
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     support::SupportStartup();
     engine::EngineStartup();
     parser::ParserStartup();
+    memo::MemoStartup();
     int code = command.run(tools::Arguments(argv + 2, argv + argc));
     engine::EngineShutdown();
     return code;

@@ -26,7 +26,8 @@ class DumpTest : public testing_support::CommandTest {
   // Runs a program in the temporary folder.
   ProgramResult RunIn(std::vector<std::string> argv) const { return testing_support::RunProgram(argv, temp_.Path()); }
 
-  // A table with every type; record 2 is deleted.
+  // A table with every type; record 2 is deleted. It has no memo file, so it
+  // is dumped with its memo block numbers.
   static DbfBuilder Books() {
     DbfBuilder builder(0x8B);
     builder.Field("TITLE", 'C', 12).Field("YEAR", 'N', 4).Field("PRICE", 'N', 7, 2);
@@ -40,7 +41,7 @@ class DumpTest : public testing_support::CommandTest {
 
 TEST_F(DumpTest, EveryRecordInOrderWithItsStoredValues) {
   Books().WriteTo(temp_.File("books.dbf"));
-  ExpectOutput(Run({"dump", "books"}),
+  ExpectOutput(Run({"dump", "--memo-blocks", "books"}),
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,Dune,1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,7.25,,F,\r\n"
@@ -91,7 +92,7 @@ TEST_F(DumpTest, EmptyTableGivesTheHeaderRowOnly) {
 
 TEST_F(DumpTest, RecordsTheFileHoldsAreShownWhateverTheHeaderCountSays) {
   Books().RecordCount(0).WriteTo(temp_.File("books.dbf"));
-  const ProgramResult result = Run({"dump", "books"});
+  const ProgramResult result = Run({"dump", "--memo-blocks", "books"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out.substr(result.out.rfind("\r\n3,")), "\r\n3,0,,****,-,,F,0\r\n");
 }
@@ -102,7 +103,7 @@ TEST_F(DumpTest, DumpOnlyReadsAndKeepsNoOneOut) {
   testing_support::WriteAllBytes(path, bytes);
   engine::Use(path);  // this process holds the table open shared meanwhile
   ExpectNoError();
-  EXPECT_EQ(Run({"dump", "books"}).exit_code, 0);
+  EXPECT_EQ(Run({"dump", "--memo-blocks", "books"}).exit_code, 0);
   engine::CloseDbf();
   EXPECT_EQ(testing_support::ReadAllBytes(path), bytes);
 }
@@ -119,7 +120,7 @@ TEST_F(DumpTest, RecordCutShortByTheEndOfTheFileIsNoRecord) {
   std::vector<unsigned char> bytes = Books().EndMarker(false).Bytes();
   bytes.resize(bytes.size() - 20);  // the file ends inside record 3
   testing_support::WriteAllBytes(temp_.File("cut.dbf"), bytes);
-  ExpectOutput(Run({"dump", "cut"}),
+  ExpectOutput(Run({"dump", "--memo-blocks", "cut"}),
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,Dune,1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,7.25,,F,\r\n");
@@ -129,7 +130,7 @@ TEST_F(DumpTest, AccentedPathsAreFoundAndShownInUtf8) {
   const std::string folder = temp_.File("b\xC3\xBC" "cher");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   Books().WriteTo(folder + "/Liste.dbf");
-  const ProgramResult found = Run({"dump", folder + "/liste"});
+  const ProgramResult found = Run({"dump", "--memo-blocks", folder + "/liste"});
   EXPECT_EQ(found.exit_code, 0) << found.err;
   EXPECT_EQ(found.out.substr(0, 16), "_recno,_deleted,");
   ExpectFailure(Run({"dump", folder + "/n\xC3\xA4"}), 1,
@@ -141,7 +142,7 @@ TEST_F(DumpTest, AccentedPathsAreFoundAndShownInUtf8) {
 }
 
 TEST_F(DumpTest, UsageErrorsExitWithTwo) {
-  const std::string usage = "usage: tomekeep-db dump [--ansi] [--for EXPRESSION] TABLE\n";
+  const std::string usage = "usage: tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE\n";
   ExpectFailure(Run({"dump"}), 2, usage);
   ExpectFailure(Run({"dump", "--ansi"}), 2, usage);
   ExpectFailure(Run({"dump", "a", "b"}), 2, usage);
@@ -173,6 +174,11 @@ TEST_F(DumpTest, TablesWrittenByThePythonDbfModule) {
   const ProgramResult written = RunIn({"/usr/bin/python3", "-c", kWriteWithDbf, temp_.File("py.dbf")});
   ASSERT_EQ(written.exit_code, 0) << written.err;
   ExpectOutput(Run({"dump", "py"}),
+            "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
+            "1,0,\"Caf\xC3\xA9 \"\"Le, Mans\"\"\",1965,12.50,19201008,T,a memo\r\n"
+            "2,1,Emma,1815,-7.25,,F,\r\n"
+            "3,0,\xC3\x84rger,,,,F,second\r\n");
+  ExpectOutput(Run({"dump", "--memo-blocks", "py"}),
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,\"Caf\xC3\xA9 \"\"Le, Mans\"\"\",1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,-7.25,,F,2\r\n"
