@@ -1,0 +1,96 @@
+#include "index/make_index.h"
+
+#include "engine/hooks.h"
+#include "engine/pack.h"
+#include "engine/record_count.h"
+#include "engine/work_areas.h"
+#include "index/add_tag.h"
+#include "index/index_file_name.h"
+#include "index/mdx_file.h"
+#include "platform/clock.h"
+#include "platform/io_result.h"
+#include "support/errors.h"
+#include "support/file_ops.h"
+#include "support/path_names.h"
+
+namespace mdx {
+
+namespace {
+
+constexpr uint16_t kExclusiveRequired = 225;
+
+// Erases the old file; when another open holds it, takes the table for this
+// program alone first. `reopened` tells whether the table must be shared again.
+bool EraseOldFile(engine::WorkArea& area, const std::string& path, bool& reopened) {
+  if (area.exclusive || !platform::FileExists(path)) return true;
+  int result;
+  {
+    support::AutoReportOff quiet;
+    result = support::EraseOne(path);
+  }
+  if (result != platform::kIoAccessDenied && result != platform::kIoSharingViolation) return true;
+  if (engine::ReopenExclusive(true) != 0) {
+    support::SetError(kExclusiveRequired, area.path + " MakeIndex(" + path + ")");
+    return false;
+  }
+  reopened = true;
+  return true;
+}
+
+// A new file with its header; false after recording the failure.
+bool CreateIndexFile(MdxFile& file, const engine::WorkArea& area, const std::string& path) {
+  if (platform::FileExists(path)) support::EraseOne(path);
+  if (const int result = file.Create(path); result != 0) {
+    support::SetError(static_cast<uint16_t>(result), "Unable to open index: " + path + " [CreateMdxHeader]");
+    return false;
+  }
+  file.header = MdxHeader::New(support::NameOnly(area.path), platform::Today());
+  return file.WriteHeader();
+}
+
+bool AddEveryTag(MdxFile& file, engine::WorkArea& area, const IndexTagDefs& definitions,
+                 const KeySourceFactory& factory) {
+  bool all = true;
+  for (const IndexTagDef& definition : definitions) {
+    support::ClearErrorCode();
+    std::unique_ptr<KeySource> keys = factory(definition, area);
+    if (keys == nullptr || !AddTagWithKeys(file, area, definition, *keys)) all = false;
+  }
+  return all;
+}
+
+bool ShareAgain(const std::string& path) {
+  const int result = engine::ReopenExclusive(false);
+  if (result == 0) return true;
+  support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable MakeIndex(" + path + ")");
+  return false;
+}
+
+}  // namespace
+
+bool MakeIndexWith(const IndexTagDefs& definitions, const std::string& index_name, const KeySourceFactory& factory) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable("MakeIndex");
+  if (area == nullptr) return false;
+  const std::string path = IndexFileName(area->path, index_name);
+  const engine::IndexHooks& hooks = engine::Hooks().index;
+  if (hooks.CloseIndexes != nullptr && engine::IndexInControl()) hooks.CloseIndexes();
+  bool reopened = false;
+  if (!EraseOldFile(*area, path, reopened)) return false;
+  engine::RefreshRecordCount(*area);
+  bool built = false;
+  {
+    MdxFile file;
+    if (CreateIndexFile(file, *area, path)) {
+      built = AddEveryTag(file, *area, definitions, factory);
+      const uint16_t failure = support::ErrorCode();
+      if (file.header.changed && !file.WriteHeader()) built = false;
+      file.Close();
+      if (failure != 0 && support::ErrorCode() == 0) support::Errors().ErrorCode = failure;
+    }
+  }
+  if (reopened && !ShareAgain(path)) return false;
+  return built && support::ErrorCode() == 0;
+}
+
+}  // namespace mdx
