@@ -34,11 +34,14 @@ bool HasPlaceFor(const MdxFile& file, const IndexTagDef& definition) {
 
 }  // namespace
 
+bool CheckTagDefinition(const IndexTagDef& definition) {
+  if (definition.key_expression.size() <= kMaxExpressionLength) return true;
+  return Fail(kExpressionTooLong, "Expression length exceeds 100 bytes");
+}
+
 bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& definition, KeySource& keys) {
   support::ClearErrorCode();
-  if (definition.key_expression.size() > kMaxExpressionLength) {
-    return Fail(kExpressionTooLong, "Expression length exceeds 100 bytes");
-  }
+  if (!CheckTagDefinition(definition)) return false;
   if (!HasPlaceFor(file, definition)) return Fail(kInvalidParameter, "An index file holds at most 47 tags");
   const char type = keys.KeyType();
   if (!IndexableType(type)) return Fail(kWrongType, "Wrong parser return type");

@@ -14,6 +14,10 @@ namespace mdx {
 // True when the tag was added. Failures are recorded with their text followed
 // by " [AddIndexTag()]" (the tree build's own texts end in " [MakeIndex]"); a
 // failed tag leaves no descriptor, though blocks already written stay.
+// Checks that need no key source: the key expression's length. False after
+// recording the failure.
+bool CheckTagDefinition(const IndexTagDef& definition);
+
 bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& definition, KeySource& keys);
 
 }  // namespace mdx

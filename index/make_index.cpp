@@ -48,15 +48,22 @@ bool CreateIndexFile(MdxFile& file, const engine::WorkArea& area, const std::str
   return file.WriteHeader();
 }
 
+// Every tag in order, also after a failure; the first failure's code is
+// the one left in the error state.
 bool AddEveryTag(MdxFile& file, engine::WorkArea& area, const IndexTagDefs& definitions,
                  const KeySourceFactory& factory) {
-  bool all = true;
+  uint16_t first_failure = 0;
   for (const IndexTagDef& definition : definitions) {
     support::ClearErrorCode();
-    std::unique_ptr<KeySource> keys = factory(definition, area);
-    if (keys == nullptr || !AddTagWithKeys(file, area, definition, *keys)) all = false;
+    bool added = CheckTagDefinition(definition);
+    if (added) {
+      std::unique_ptr<KeySource> keys = factory(definition, area);
+      added = keys != nullptr && AddTagWithKeys(file, area, definition, *keys);
+    }
+    if (!added && first_failure == 0) first_failure = support::ErrorCode() != 0 ? support::ErrorCode() : 254;
   }
-  return all;
+  support::Errors().ErrorCode = first_failure;
+  return first_failure == 0;
 }
 
 bool ShareAgain(const std::string& path) {
@@ -86,11 +93,11 @@ bool MakeIndexWith(const IndexTagDefs& definitions, const std::string& index_nam
       const uint16_t failure = support::ErrorCode();
       if (file.header.changed && !file.WriteHeader()) built = false;
       file.Close();
-      if (failure != 0 && support::ErrorCode() == 0) support::Errors().ErrorCode = failure;
+      if (failure != 0) support::Errors().ErrorCode = failure;
     }
   }
   if (reopened && !ShareAgain(path)) return false;
-  return built && support::ErrorCode() == 0;
+  return built;
 }
 
 }  // namespace mdx

@@ -31,12 +31,13 @@ class FieldKeySource : public mdx::KeySource {
   static std::unique_ptr<FieldKeySource> Make(const engine::WorkArea& area, const mdx::IndexTagDef& definition) {
     auto source = std::unique_ptr<FieldKeySource>(new FieldKeySource);
     std::string key = platform::AnsiUpper(definition.key_expression);
+    key.erase(key.find_last_not_of(' ') + 1);
     if (key.rfind("UPPER(", 0) == 0 && key.back() == ')') {
       source->upper_ = true;
       key = key.substr(6, key.size() - 7);
     }
     if (const size_t colon = key.find(':'); colon != std::string::npos) {
-      source->length_ = static_cast<uint16_t>(std::atoi(key.c_str() + colon + 1));
+      source->length_ = std::atoi(key.c_str() + colon + 1);
       key.resize(colon);
     }
     if (!source->Find(area, key, source->key_field_)) return nullptr;
@@ -57,7 +58,7 @@ class FieldKeySource : public mdx::KeySource {
   uint16_t KeyLength(const engine::WorkArea&) override {
     if (key_field_.type == 'N' || key_field_.type == 'F') return 12;
     if (key_field_.type == 'D') return 8;
-    return length_ != 0 ? length_ : key_field_.length;
+    return static_cast<uint16_t>(length_ >= 0 ? length_ : key_field_.length);
   }
 
   bool PassesFor(const engine::WorkArea& area) override {
@@ -110,7 +111,7 @@ class FieldKeySource : public mdx::KeySource {
   engine::FieldEntry key_field_;
   engine::FieldEntry for_field_;
   bool upper_ = false;
-  uint16_t length_ = 0;
+  int length_ = -1;  // the field's length
   bool has_for_ = false;
   std::string for_value_;
 };
