@@ -1,8 +1,9 @@
 // Building index tags over 1,000,000 records: the external sort and the
 // bottom-up tree writer, one character tag (UPPER(TITLE), 40 characters) and
 // one numeric tag. Each build runs in a child process so that its peak memory
-// is its own; beside it GNU sort orders the same keys as text lines. The
-// counters give both times, both peaks and the ratio of the times.
+// is its own; beside it GNU sort orders the same keys as text lines (LC_ALL=C,
+// 64 MB buffer). The counters give both wall and CPU times, both peaks and the
+// ratios of the times.
 //
 // The keys come straight from the fields (the same key source the index tests
 // use), so the time is that of reading, sorting and writing.
@@ -104,6 +105,7 @@ const BenchTable& Table() {
 
 struct ChildRun {
   double seconds = 0;
+  double cpu_seconds = 0;  // user + system
   double peak_mb = 0;
   int status = -1;
 };
@@ -120,6 +122,8 @@ ChildRun InChild(Body body) {
   ChildRun run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peak_mb = usage.ru_maxrss / 1024.0;
+  run.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
@@ -156,9 +160,12 @@ void BuildAgainstSort(benchmark::State& state, const std::string& key, bool nume
     state.SetIterationTime(ours.seconds);
   }
   state.counters["peak_MB"] = ours.peak_mb;
+  state.counters["cpu_s"] = ours.cpu_seconds;
   state.counters["sort_s"] = theirs.seconds;
+  state.counters["sort_cpu_s"] = theirs.cpu_seconds;
   state.counters["sort_peak_MB"] = theirs.peak_mb;
   state.counters["ratio_to_sort"] = ours.seconds / theirs.seconds;
+  state.counters["cpu_ratio_to_sort"] = ours.cpu_seconds / theirs.cpu_seconds;
 }
 
 void BM_BuildTitleTag(benchmark::State& state) { BuildAgainstSort(state, "UPPER(TITLE)", false); }

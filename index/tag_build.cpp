@@ -1,6 +1,7 @@
 #include "index/tag_build.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "index/build_progress.h"
@@ -15,6 +16,7 @@ namespace mdx {
 namespace {
 
 constexpr uint16_t kNoDiskSpace = 227;
+constexpr uint16_t kNoMemory = 217;
 
 // Free space for the items and every level of nodes, checked before the
 // records are read.
@@ -50,7 +52,9 @@ bool CollectKeys(engine::WorkArea& area, const MdxFile& file, TagHeader& tag, Ke
 
 }  // namespace
 
-uint32_t BuildTagTree(engine::WorkArea& area, MdxFile& file, TagHeader& tag, KeySource& keys) {
+namespace {
+
+uint32_t BuildWithinMemory(engine::WorkArea& area, MdxFile& file, TagHeader& tag, KeySource& keys) {
   const NodeLayout layout = tag.Layout();
   const KeyOrder order{tag.KeyType(), layout.key_length, tag.Descending()};
   BuildProgress progress(static_cast<uint32_t>(std::max(area.record_count, 0)));
@@ -68,6 +72,17 @@ uint32_t BuildTagTree(engine::WorkArea& area, MdxFile& file, TagHeader& tag, Key
   const uint32_t root = writer.Finish();
   progress.Complete();
   return root;
+}
+
+}  // namespace
+
+uint32_t BuildTagTree(engine::WorkArea& area, MdxFile& file, TagHeader& tag, KeySource& keys) {
+  try {
+    return BuildWithinMemory(area, file, tag, keys);
+  } catch (const std::bad_alloc&) {
+    support::SetError(kNoMemory, " for the sort and the tree [MakeIndex]");
+    return 0;
+  }
 }
 
 }  // namespace mdx
