@@ -37,9 +37,17 @@ bool EraseOldFile(engine::WorkArea& area, const std::string& path, bool& reopene
   return true;
 }
 
-// A new file with its header; false after recording the failure.
+// A new file with its header; false after recording the failure. A file
+// that cannot be erased (another program has it open) is opened and its
+// header read instead, so that the tags are added to it.
 bool CreateIndexFile(MdxFile& file, const engine::WorkArea& area, const std::string& path) {
-  if (platform::FileExists(path)) support::EraseOne(path);
+  if (platform::FileExists(path) && support::EraseOne(path) != 0) {
+    if (const int result = file.Open(path, platform::kModeShared); result != 0) {
+      support::SetError(static_cast<uint16_t>(result), "Unable to open index: " + path + " [CreateMdxHeader]");
+      return false;
+    }
+    return file.ReadHeader("CreateMdxHeader");
+  }
   if (const int result = file.Create(path); result != 0) {
     support::SetError(static_cast<uint16_t>(result), "Unable to open index: " + path + " [CreateMdxHeader]");
     return false;

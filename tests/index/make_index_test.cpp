@@ -8,6 +8,7 @@
 
 #include "index/key_encoding.h"
 #include "index/tag_definitions_read.h"
+#include "tests/common/second_process.h"
 #include "tests/index/index_fixture.h"
 
 namespace testing_support {
@@ -313,6 +314,66 @@ TEST_F(MakeIndexTest, SharedTableBuildsWhileNoOtherProgramHoldsTheFile) {
   ASSERT_TRUE(mdx::ReadTagDefinitions(IndexPath(), definitions));
   ASSERT_EQ(definitions.size(), 1u);
   EXPECT_EQ(definitions[0].name, "B");
+}
+
+}  // namespace
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// Another program keeping the old index file (and maybe the table) open.
+class MakeIndexSharingTest : public IndexTest {
+ protected:
+  void SetUp() override {
+    IndexTest::SetUp();
+    DbfBuilder table;
+    table.Field("TITLE", 'C', 10);
+    table.Record("b").Record("a");
+    OpenTable(table, "");
+    ASSERT_TRUE(Build({Tag("OLD", "TITLE")}));
+    // The other program is forked while this one has nothing open, so that
+    // it shares no open file with it.
+    engine::CloseDbf();
+  }
+
+  void OpenShared() {
+    engine::Use(table_path_);
+    ASSERT_EQ(support::ErrorCode(), 0);
+  }
+};
+
+// The file cannot be erased while the other program has it open: the new tag
+// is added to it, beside the old one.
+TEST_F(MakeIndexSharingTest, IndexFileHeldByAnotherProgramGetsTheNewTagAdded) {
+  const std::string index = IndexPath();
+  SecondProcess other([&](platform::File& held) { return held.Open(index, platform::kModeShared); });
+  ASSERT_EQ(other.SetupResult(), 0);
+  OpenShared();
+  ASSERT_TRUE(Build({Tag("NEW", "TITLE")})) << support::TakeErrorDetail();
+  EXPECT_FALSE(engine::CurrentWorkArea()->exclusive);
+  mdx::IndexTagDefs definitions;
+  ASSERT_TRUE(mdx::ReadTagDefinitions(index, definitions));
+  ASSERT_EQ(definitions.size(), 2u);
+  EXPECT_EQ(definitions[0].name, "OLD");
+  EXPECT_EQ(definitions[1].name, "NEW");
+}
+
+TEST_F(MakeIndexSharingTest, TableAndIndexHeldByAnotherProgramRefuseTheBuild) {
+  const std::string index = IndexPath();
+  const std::string table = table_path_;
+  SecondProcess other([&](platform::File& held) {
+    static platform::File table_held;
+    const int opened = table_held.Open(table, platform::kModeShared);
+    return opened != 0 ? opened : held.Open(index, platform::kModeShared);
+  });
+  ASSERT_EQ(other.SetupResult(), 0);
+  OpenShared();
+  EXPECT_FALSE(Build({Tag("NEW", "TITLE")}));
+  ExpectError(225, EnginePath(table_path_) + " MakeIndex(" + EnginePath(index) + ")");
+  mdx::IndexTagDefs definitions;
+  ASSERT_TRUE(mdx::ReadTagDefinitions(index, definitions));
+  EXPECT_EQ(definitions[0].name, "OLD");
 }
 
 }  // namespace
