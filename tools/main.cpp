@@ -19,6 +19,7 @@ const std::vector<Command> kCommands = {
     kRecallCommand,
     kPackCommand,
     kLocateCommand,
+    kTagsCommand,
 };
 
 int UsageError(const Command& command) {
