@@ -113,21 +113,29 @@ bool ReleaseAfterFailure(User& user, SemaphoreAction action) {
   return false;
 }
 
-// The table's own semaphore byte, held while a program logs in or out.
+// The table's own semaphore byte, held while a program logs in or out. A
+// work area whose table is gone already (closed without logging out) has no
+// byte to lock; the semaphore record is still kept right.
 class TableLock {
  public:
   TableLock(uint8_t area, SemaphoreAction action) : area_(area) {
+    const engine::WorkArea* table = engine::AreaInSlot(area_);
+    if (table == nullptr) {
+      held_ = true;
+      return;
+    }
     const uint8_t saved = engine::CurrentArea();
     engine::MakeAreaCurrent(area_);
-    held_ = Retry([] { return engine::LockSemaphoreByte(); }, SemaphoreWaitTimes().region_lock);
+    locked_ = Retry([] { return engine::LockSemaphoreByte(); }, SemaphoreWaitTimes().region_lock);
     engine::MakeAreaCurrent(saved);
+    held_ = locked_;
     if (!held_) {
-      Fail(kSemaphoreError, "Cannot lock database for: " + engine::AreaInSlot(area)->path + " Action=" +
-                                ActionName(action) + " [Database Semaphore]");
+      Fail(kSemaphoreError, "Cannot lock database for: " + table->path + " Action=" + ActionName(action) +
+                                " [Database Semaphore]");
     }
   }
   ~TableLock() {
-    if (!held_) return;
+    if (!locked_) return;
     const uint8_t saved = engine::CurrentArea();
     engine::MakeAreaCurrent(area_);
     engine::UnlockSemaphoreByte();
@@ -141,6 +149,7 @@ class TableLock {
  private:
   uint8_t area_;
   bool held_ = false;
+  bool locked_ = false;
 };
 
 // Results of an exclusive open that mean another program has the file.

@@ -62,6 +62,16 @@ TEST_F(SemaphoreTest, UsersAreCountedAndTheFileGoesWithTheLast) {
   EXPECT_FALSE(SemaphoreExists());
 }
 
+TEST_F(SemaphoreTest, TableClosedBeforeLoggingOutStillLogsOut) {
+  OpenAndLogin(1);
+  OpenAndLogin(2);
+  engine::Select(2);
+  engine::CloseDbf();
+  mdx::HandleSemafore(2, SemaphoreAction::kLogout);
+  ExpectNoError();
+  EXPECT_EQ(FileRecord(), (Record{1, 0, 0, 0}));
+}
+
 TEST_F(SemaphoreTest, ExclusiveTableUsesNoSemaphore) {
   engine::Use(table_path_ + " exclusive");
   mdx::HandleSemafore(1, SemaphoreAction::kLogin);
