@@ -148,7 +148,8 @@ TEST_F(InfoTest, UsageErrorsExitWithTwo) {
                               "  create [--force] TABLE FIELD...\n  dump [--ansi] TABLE\n"
                               "  append [--ansi] TABLE < CSV\n  delete [--ansi] TABLE RECNO...\n"
                               "  recall [--ansi] TABLE RECNO...\n  pack [--ansi] TABLE\n"
-                              "  locate [--nocase] [--exact] [--ansi] TABLE FIELD VALUE\n";
+                              "  locate [--nocase] [--exact] [--ansi] TABLE FIELD VALUE\n"
+                              "  tags TABLE\n";
   ExpectFailure(Run({}), 2, general);
   ExpectFailure(Run({"nonsense"}), 2, general);
 }
