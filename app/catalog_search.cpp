@@ -1,6 +1,7 @@
 #include "app/catalog_search.h"
 
 #include "support/text.h"
+#include "app/catalog_fields.h"
 
 namespace app {
 
@@ -14,12 +15,12 @@ bool TextFieldMatches(dataset::TVxDbf& table, const char* field, const std::stri
 
 // Tests the chosen fields in their fixed order and stops at the first match.
 bool EntryMatches(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields) {
-  if (fields.title && TextFieldMatches(table, "title", key)) return true;
-  if (fields.author && TextFieldMatches(table, "author", key)) return true;
-  if (fields.publisher && TextFieldMatches(table, "publisher", key)) return true;
-  if (fields.genre && TextFieldMatches(table, "genre", key)) return true;
-  if (fields.tags && TextFieldMatches(table, "tags", key)) return true;
-  return fields.year && Contains(std::to_string(table.GetFieldInt("year")), key);
+  if (fields.title && TextFieldMatches(table, catalog_fields::kTitle, key)) return true;
+  if (fields.author && TextFieldMatches(table, catalog_fields::kAuthor, key)) return true;
+  if (fields.publisher && TextFieldMatches(table, catalog_fields::kPublisher, key)) return true;
+  if (fields.genre && TextFieldMatches(table, catalog_fields::kGenre, key)) return true;
+  if (fields.tags && TextFieldMatches(table, catalog_fields::kTags, key)) return true;
+  return fields.year && Contains(std::to_string(table.GetFieldInt(catalog_fields::kYear)), key);
 }
 
 }  // namespace
@@ -28,8 +29,8 @@ std::vector<SearchResult> SearchCatalog(dataset::TVxDbf& table, const std::strin
   std::vector<SearchResult> found;
   for (table.First(); !table.Eof(); table.Next()) {
     if (!EntryMatches(table, key, fields)) continue;
-    std::string title = support::TrimTrailing(table.GetFieldStr("title"));
-    found.push_back({std::move(title), support::TrimTrailing(table.GetFieldStr("file")), table.RecNo()});
+    std::string title = support::TrimTrailing(table.GetFieldStr(catalog_fields::kTitle));
+    found.push_back({std::move(title), support::TrimTrailing(table.GetFieldStr(catalog_fields::kFile)), table.RecNo()});
   }
   return found;
 }

@@ -12,6 +12,7 @@
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
 #include "support/text.h"
+#include "app/catalog_fields.h"
 
 namespace app {
 
@@ -46,7 +47,7 @@ void TForm1::Reload() {
   const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
   std::vector<std::string> titles;
   titles.reserve(static_cast<size_t>(std::max(0, dbf.RecCount())));
-  for (dbf.First(); !dbf.Eof(); dbf.Next()) titles.push_back(StoredText("title"));
+  for (dbf.First(); !dbf.Eof(); dbf.Next()) titles.push_back(StoredText(catalog_fields::kTitle));
   titles_->SetTitles(std::move(titles));
 }
 
@@ -58,24 +59,24 @@ void TForm1::lvrecordsSelectItem() {
 }
 
 void TForm1::ShowCurrentEntry() {
-  edtitle_->setText(ToQt(StoredText("title")));
-  cbauthor_->setEditText(ToQt(StoredText("author")));
-  cbtopic_->setEditText(ToQt(StoredText("publisher")));
-  cbgenre_->setEditText(ToQt(StoredText("genre")));
-  edtags_->setText(ToQt(StoredText("tags")));
-  edfile_->setText(ToQt(StoredText("file")));
-  edyear_->setText(QString::number(dbf.GetFieldInt("year")));
+  edtitle_->setText(ToQt(StoredText(catalog_fields::kTitle)));
+  cbauthor_->setEditText(ToQt(StoredText(catalog_fields::kAuthor)));
+  cbtopic_->setEditText(ToQt(StoredText(catalog_fields::kPublisher)));
+  cbgenre_->setEditText(ToQt(StoredText(catalog_fields::kGenre)));
+  edtags_->setText(ToQt(StoredText(catalog_fields::kTags)));
+  edfile_->setText(ToQt(StoredText(catalog_fields::kFile)));
+  edyear_->setText(QString::number(dbf.GetFieldInt(catalog_fields::kYear)));
   SelectedRecNo = dbf.RecNo();
 }
 
 void TForm1::WriteFields() {
-  dbf.SetFieldStr("title", ToAnsiLossy(edtitle_->text()));
-  dbf.SetFieldStr("author", ToAnsiLossy(cbauthor_->currentText()));
-  dbf.SetFieldStr("publisher", ToAnsiLossy(cbtopic_->currentText()));
-  dbf.SetFieldInt("year", YearValue(edyear_->text()));
-  dbf.SetFieldStr("genre", ToAnsiLossy(cbgenre_->currentText()));
-  dbf.SetFieldStr("tags", ToAnsiLossy(edtags_->text()));
-  dbf.SetFieldStr("file", ToAnsiLossy(edfile_->text()));
+  dbf.SetFieldStr(catalog_fields::kTitle, ToAnsiLossy(edtitle_->text()));
+  dbf.SetFieldStr(catalog_fields::kAuthor, ToAnsiLossy(cbauthor_->currentText()));
+  dbf.SetFieldStr(catalog_fields::kPublisher, ToAnsiLossy(cbtopic_->currentText()));
+  dbf.SetFieldInt(catalog_fields::kYear, YearValue(edyear_->text()));
+  dbf.SetFieldStr(catalog_fields::kGenre, ToAnsiLossy(cbgenre_->currentText()));
+  dbf.SetFieldStr(catalog_fields::kTags, ToAnsiLossy(edtags_->text()));
+  dbf.SetFieldStr(catalog_fields::kFile, ToAnsiLossy(edfile_->text()));
 }
 
 void TForm1::btnclearfieldsClick() {
@@ -115,7 +116,7 @@ void TForm1::btnupdateClick() {
     return;
   }
   dbf.Go(SelectedRecNo);
-  const std::string stored_title = StoredText("title");
+  const std::string stored_title = StoredText(catalog_fields::kTitle);
   dbf.RLock();
   WriteFields();
   dbf.ReplaceRec();

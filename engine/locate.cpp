@@ -6,13 +6,14 @@
 #include <limits>
 
 #include "engine/fields.h"
-#include "engine/hooks.h"
-#include "engine/navigation.h"
-#include "engine/record_io.h"
-#include "engine/records.h"
-#include "engine/work_areas.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/record_io.h"
+#include "engine/internal/records.h"
+#include "engine/internal/work_areas.h"
 #include "platform/io_result.h"
 #include "support/dates.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/numbers.h"
 #include "support/settings.h"
@@ -22,8 +23,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint16_t kInvalidParameter = 220;
-constexpr uint16_t kUnexpectedEnd = 213;
 constexpr const char* kRoutine = "Locate/Count/Sum";
 // Bytes read from the file at a time while scanning.
 constexpr size_t kScanBlockSize = 64 * 1024;
@@ -133,7 +132,7 @@ int32_t FindMatch(WorkArea& area, int f, int32_t first, int32_t last) {
     const size_t wanted = count * area.record_length;
     size_t got = 0;
     int result = area.file.ReadAt(RecordOffset(area, start), block.data(), wanted, &got);
-    if (result == platform::kIoOk && got < wanted) result = kUnexpectedEnd;
+    if (result == platform::kIoOk && got < wanted) result = support::kUnexpectedEnd;
     if (result != platform::kIoOk) {
       support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [Peek]");
       return -1;
@@ -173,13 +172,12 @@ void Scan(WorkArea& area, int32_t s, int f) {
   search.ContinueField = 0;
 }
 
-
 // Continue without clearing the error state first.
 void ContinueScan() {
   WorkArea* area = RequireTable("Continue");
   if (area == nullptr) return;
   if (Search().ContinueField == 0) {
-    support::SetError(kInvalidParameter, "Call to CONTINUE not preceeded by call to LOCATE. [Continue]");
+    support::SetError(support::kInvalidParameter, "Call to CONTINUE not preceeded by call to LOCATE. [Continue]");
     return;
   }
   Scan(*area, RecNo() + 1, Search().ContinueField);
@@ -233,7 +231,7 @@ bool LocateField(const std::string& field_name, const SearchValue& value, bool c
   search.Exact = support::RemoveOption(" EXACT", name);
   const int f = FieldNo(name);
   if (f == 0) {
-    support::SetError(kInvalidParameter, "Unrecognized field name [" + std::string(kRoutine) + "(" +
+    support::SetError(support::kInvalidParameter, "Unrecognized field name [" + std::string(kRoutine) + "(" +
                                              support::UpperText(field_request) + ")]");
     return false;
   }

@@ -12,7 +12,7 @@
 
 #include "engine/startup.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "index/tag_check.h"
 #include "index/tag_open.h"
 #include "platform/temp_folder.h"

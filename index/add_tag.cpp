@@ -2,16 +2,13 @@
 
 #include "index/tag_build.h"
 #include "platform/ansi_case.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace mdx {
 
 namespace {
 
-constexpr uint16_t kInvalidParameter = 220;
-constexpr uint16_t kWrongType = 254;
-constexpr uint16_t kBadKeyLength = 266;
-constexpr uint16_t kExpressionTooLong = 300;
 
 bool Fail(uint16_t code, const std::string& text) {
   support::SetError(code, text + " [AddIndexTag()]");
@@ -36,18 +33,18 @@ bool HasPlaceFor(const MdxFile& file, const IndexTagDef& definition) {
 
 bool CheckTagDefinition(const IndexTagDef& definition) {
   if (definition.key_expression.size() <= kMaxExpressionLength) return true;
-  return Fail(kExpressionTooLong, "Expression length exceeds 100 bytes");
+  return Fail(support::kExpressionTooLong, "Expression length exceeds 100 bytes");
 }
 
 bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& definition, KeySource& keys) {
   support::ClearErrorCode();
   if (!CheckTagDefinition(definition)) return false;
-  if (!HasPlaceFor(file, definition)) return Fail(kInvalidParameter, "An index file holds at most 47 tags");
+  if (!HasPlaceFor(file, definition)) return Fail(support::kInvalidParameter, "An index file holds at most 47 tags");
   const char type = keys.KeyType();
-  if (!IndexableType(type)) return Fail(kWrongType, "Wrong parser return type");
+  if (!IndexableType(type)) return Fail(support::kInternalError, "Wrong parser return type");
   const uint16_t key_length = KeyLengthFor(type, keys, area);
   if (support::ErrorCode() != 0) return false;
-  if (key_length < 1 || key_length > kMaxKeyLength) return Fail(kBadKeyLength, "Incorrect key length: Must be 1 to 100.");
+  if (key_length < 1 || key_length > kMaxKeyLength) return Fail(support::kInvalidSize, "Incorrect key length: Must be 1 to 100.");
 
   TagHeader tag = TagHeader::New(type, key_length, definition.descending, definition.unique,
                                  definition.key_expression, definition.for_expression);

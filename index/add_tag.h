@@ -4,7 +4,7 @@
 // begins with this one's).
 #pragma once
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 #include "index/key_source.h"
 #include "index/mdx_file.h"
 #include "index/tag_definition.h"

@@ -3,10 +3,15 @@
 // name with the extension MDX.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace mdx {
 
 std::string IndexFileName(const std::string& table_path, const std::string& given);
+
+// The production index file of the table open in work area `area`; empty when
+// none is open there.
+std::string ProductionIndexOf(uint8_t area);
 
 }  // namespace mdx

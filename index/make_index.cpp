@@ -1,14 +1,15 @@
 #include "index/make_index.h"
 
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 #include "engine/pack.h"
-#include "engine/record_count.h"
-#include "engine/work_areas.h"
+#include "engine/internal/record_count.h"
+#include "engine/internal/work_areas.h"
 #include "index/add_tag.h"
 #include "index/index_file_name.h"
 #include "index/mdx_file.h"
 #include "platform/clock.h"
 #include "platform/io_result.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/file_ops.h"
 #include "support/path_names.h"
@@ -17,7 +18,6 @@ namespace mdx {
 
 namespace {
 
-constexpr uint16_t kExclusiveRequired = 225;
 
 // Erases the old file; when another open holds it, takes the table for this
 // program alone first. `reopened` tells whether the table must be shared again.
@@ -30,7 +30,7 @@ bool EraseOldFile(engine::WorkArea& area, const std::string& path, bool& reopene
   }
   if (result != platform::kIoAccessDenied && result != platform::kIoSharingViolation) return true;
   if (engine::ReopenExclusive(true) != 0) {
-    support::SetError(kExclusiveRequired, area.path + " MakeIndex(" + path + ")");
+    support::SetError(support::kExclusiveRequired, area.path + " MakeIndex(" + path + ")");
     return false;
   }
   reopened = true;
@@ -70,7 +70,7 @@ bool AddEveryTag(MdxFile& file, engine::WorkArea& area, const IndexTagDefs& defi
     }
     if (!added && first_failure == 0) first_failure = support::ErrorCode() != 0 ? support::ErrorCode() : 254;
   }
-  support::Errors().ErrorCode = first_failure;
+  support::SetErrorCode(first_failure);
   return first_failure == 0;
 }
 
@@ -101,7 +101,7 @@ bool MakeIndexWith(const IndexTagDefs& definitions, const std::string& index_nam
       const uint16_t failure = support::ErrorCode();
       if (file.header.changed && !file.WriteHeader()) built = false;
       file.Close();
-      if (failure != 0) support::Errors().ErrorCode = failure;
+      if (failure != 0) support::SetErrorCode(failure);
     }
   }
   if (reopened && !ShareAgain(path)) return false;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 #include "index/key_source.h"
 #include "index/tag_definition.h"
 

@@ -1,14 +1,13 @@
 #include "index/mdx_file.h"
 
 #include "platform/io_result.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace mdx {
 
 namespace {
 
-constexpr uint16_t kCorruptedIndex = 222;
-constexpr uint16_t kInvalidNode = 254;
 
 uint64_t OffsetOf(uint32_t page) { return static_cast<uint64_t>(page) * kPageSize; }
 
@@ -39,7 +38,7 @@ bool MdxFile::ReadHeader(const std::string& routine) {
   size_t got = 0;
   const int result = size_ < kMinimumFileSize ? 0 : file_.ReadAt(0, header.Bytes(), kFileHeaderSize, &got);
   if (size_ < kMinimumFileSize || result != 0 || got != kFileHeaderSize) {
-    support::SetError(kCorruptedIndex, "Unable to open index: " + name_ + " [" + routine + "]");
+    support::SetError(support::kCorruptedIndex, "Unable to open index: " + name_ + " [" + routine + "]");
     return false;
   }
   header.changed = false;
@@ -90,7 +89,7 @@ uint32_t MdxFile::AppendBlocks(const uint8_t* blocks, size_t count) {
 
 bool MdxFile::ReadNode(uint32_t page, Node& node, const NodeContext& context) const {
   if (page * uint64_t{kPageSize} < kFileHeaderSize || OffsetOf(page) + kBlockSize > size_) {
-    support::SetError(kInvalidNode, "Invalid Node Number (" + std::to_string(page) + ") in DBF Area " +
+    support::SetError(support::kInternalError, "Invalid Node Number (" + std::to_string(page) + ") in DBF Area " +
                                         std::to_string(context.area) + ", Order " + std::to_string(context.order) +
                                         " " + name_ + TagSuffix(context) + " [GetNode]");
     return false;
@@ -103,7 +102,7 @@ bool MdxFile::ReadNode(uint32_t page, Node& node, const NodeContext& context) co
     return false;
   }
   if (!node.Fits(context.layout)) {
-    support::SetError(kCorruptedIndex, "Node at page " + std::to_string(page) + " holds " +
+    support::SetError(support::kCorruptedIndex, "Node at page " + std::to_string(page) + " holds " +
                                            std::to_string(node.KeyCount()) + " keys, at most " +
                                            std::to_string(context.layout.max_keys) + " fit: " + name_ +
                                            TagSuffix(context) + " [GetNode]");

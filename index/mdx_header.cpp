@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/little_endian.h"
+#include "engine/internal/little_endian.h"
 #include "platform/ansi_case.h"
 
 namespace mdx {

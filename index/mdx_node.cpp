@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/little_endian.h"
+#include "engine/internal/little_endian.h"
 
 namespace mdx {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/record_io.h"
+#include "engine/internal/record_io.h"
 #include "support/errors.h"
 
 namespace mdx {

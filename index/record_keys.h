@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 #include "index/key_source.h"
 
 namespace mdx {

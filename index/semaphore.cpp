@@ -3,11 +3,12 @@
 #include <memory>
 #include <thread>
 
-#include "engine/little_endian.h"
+#include "engine/internal/little_endian.h"
 #include "engine/locks.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/files.h"
 #include "platform/io_result.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/file_ops.h"
 #include "support/path_names.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr uint8_t kHighestArea = 34;
 constexpr uint64_t kRegionOffset = 1;
 constexpr uint64_t kRegionLength = 4;
-constexpr uint16_t kSemaphoreError = 1202;
-constexpr uint16_t kInternalError = 254;
 constexpr size_t kUsers = 0;
 constexpr size_t kReaders = 1;
 constexpr size_t kChangeCounter = 2;
@@ -70,7 +69,7 @@ bool TakeRegion(User& user, SemaphoreAction action) {
             SemaphoreWaitTimes().region_lock)) {
     return true;
   }
-  return Fail(kSemaphoreError, Seconds(SemaphoreWaitTimes().region_lock) +
+  return Fail(support::kSemaphoreFileError, Seconds(SemaphoreWaitTimes().region_lock) +
                                    " second timeout: Cannot lock index semaphore file: " + user.path + " " +
                                    ActionName(action) + "\r\nPossible cause: Network lock limit exceeded\r\n" +
                                    " Lock result code: " + std::to_string(result));
@@ -109,7 +108,7 @@ bool ReleaseAfterFailure(User& user, SemaphoreAction action) {
   support::AutoReportOff quiet;
   const uint16_t code = support::ErrorCode();
   ReleaseRegion(user, action);
-  support::Errors().ErrorCode = code;
+  support::SetErrorCode(code);
   return false;
 }
 
@@ -130,7 +129,7 @@ class TableLock {
     engine::MakeAreaCurrent(saved);
     held_ = locked_;
     if (!held_) {
-      Fail(kSemaphoreError, "Cannot lock database for: " + table->path + " Action=" + ActionName(action) +
+      Fail(support::kSemaphoreFileError, "Cannot lock database for: " + table->path + " Action=" + ActionName(action) +
                                 " [Database Semaphore]");
     }
   }
@@ -283,7 +282,7 @@ std::chrono::milliseconds Since(Clock::time_point start) {
 }
 
 bool ReadersTimeout(const User& user) {
-  return Fail(kSemaphoreError, Seconds(SemaphoreWaitTimes().readers) + " second timeout, cannot read: " + user.path +
+  return Fail(support::kSemaphoreFileError, Seconds(SemaphoreWaitTimes().readers) + " second timeout, cannot read: " + user.path +
                                    "\r\nPossible cause: Other user's program has terminated abnormally.\r\n"
                                    "Cure: Log all users of this application off the network,\r\nthen delete " +
                                    user.path);
@@ -351,7 +350,7 @@ void Bracket(bool flag, int SemaphoreView::*nesting, SemaphoreAction on, Semapho
     return;
   }
   if (depth == 0) {
-    support::SetError(kInternalError, std::string("Non-symmetrical Lock-Unlock [") + routine + "]");
+    support::SetError(support::kInternalError, std::string("Non-symmetrical Lock-Unlock [") + routine + "]");
     return;
   }
   if (--depth == 0) HandleSemafore(area, off);
@@ -369,7 +368,7 @@ std::string SemaphoreFileName(const std::string& table_path) { return support::F
 void HandleSemafore(uint8_t area, SemaphoreAction action) {
   support::ClearErrorCode();
   if (area < 1 || area > kHighestArea) {
-    support::SetError(kInternalError, "Work area [" + std::to_string(area) + "] out of range. [HandleSemafore]");
+    support::SetError(support::kInternalError, "Work area [" + std::to_string(area) + "] out of range. [HandleSemafore]");
     return;
   }
   if (action == SemaphoreAction::kLogin) return Login(area);

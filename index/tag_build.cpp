@@ -9,14 +9,13 @@
 #include "index/record_keys.h"
 #include "index/tree_writer.h"
 #include "support/disk_space.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace mdx {
 
 namespace {
 
-constexpr uint16_t kNoDiskSpace = 227;
-constexpr uint16_t kNoMemory = 217;
 
 // Free space for the items and every level of nodes, checked before the
 // records are read.
@@ -28,7 +27,7 @@ bool EnoughDiskSpace(const MdxFile& file, uint32_t records, const NodeLayout& la
   }
   const uint32_t free_kb = support::DiskFreeKB(file.Name());
   if (free_kb >= needed / 1024) return true;
-  support::SetError(kNoDiskSpace, "Available disk space: " + std::to_string(free_kb) + " KBytes;needed: " +
+  support::SetError(support::kInsufficientDiskSpace, "Available disk space: " + std::to_string(free_kb) + " KBytes;needed: " +
                                       std::to_string(needed / 1024) + " KBytes [MakeIndex]");
   return false;
 }
@@ -80,7 +79,7 @@ uint32_t BuildTagTree(engine::WorkArea& area, MdxFile& file, TagHeader& tag, Key
   try {
     return BuildWithinMemory(area, file, tag, keys);
   } catch (const std::bad_alloc&) {
-    support::SetError(kNoMemory, " for the sort and the tree [MakeIndex]");
+    support::SetError(support::kInsufficientMemory, " for the sort and the tree [MakeIndex]");
     return 0;
   }
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 #include "index/key_source.h"
 #include "index/mdx_file.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 #include "index/tag_open.h"
 
 namespace mdx {

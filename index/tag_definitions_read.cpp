@@ -1,8 +1,9 @@
 #include "index/tag_definitions_read.h"
 
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "index/index_file_name.h"
 #include "index/mdx_file.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/text.h"
 
@@ -10,7 +11,6 @@ namespace mdx {
 
 namespace {
 
-constexpr uint16_t kCorruptedIndex = 222;
 constexpr char kRoutine[] = "ReadTagDefinitions";
 
 }  // namespace
@@ -28,7 +28,7 @@ bool ReadTagDefinitions(const std::string& path, IndexTagDefs& definitions) {
     const TagDescriptor descriptor = file.header.Descriptor(n);
     TagHeader tag;
     if (!file.ReadTagHeader(descriptor.tag_header_page, tag)) {
-      support::SetError(kCorruptedIndex, "Invalid dBASE key expression or corrupted index file " + path +
+      support::SetError(support::kCorruptedIndex, "Invalid dBASE key expression or corrupted index file " + path +
                                              " [tag: " + descriptor.name + "] [" + kRoutine + "]");
       definitions.clear();
       return false;

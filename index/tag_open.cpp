@@ -1,14 +1,13 @@
 #include "index/tag_open.h"
 
 #include "platform/ansi_case.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace mdx {
 
 namespace {
 
-constexpr uint16_t kCorruptedIndex = 222;
-constexpr uint16_t kBadKeyLength = 266;
 constexpr char kRoutine[] = " [OpenIndex/Set_Index_To]";
 
 bool Fail(uint16_t code, const std::string& text) {
@@ -51,26 +50,26 @@ bool OpenOneTag(OpenIndex& index, uint8_t n, engine::WorkArea& area, const KeySo
   tag.descriptor = n;
   tag.name = descriptor.name;
   tag.header_page = descriptor.tag_header_page;
-  if (!file.ReadTagHeader(tag.header_page, tag.header)) return Fail(kCorruptedIndex, Corrupted(file, tag.name));
+  if (!file.ReadTagHeader(tag.header_page, tag.header)) return Fail(support::kCorruptedIndex, Corrupted(file, tag.name));
   IndexTagDef definition{tag.name, NormaliseExpression(tag.header.KeyExpression()),
                          NormaliseExpression(tag.header.ForExpression()), tag.header.Descending(),
                          tag.header.Unique()};
-  if (definition.key_expression.empty()) return Fail(kCorruptedIndex, Corrupted(file, tag.name));
+  if (definition.key_expression.empty()) return Fail(support::kCorruptedIndex, Corrupted(file, tag.name));
   {
     support::AutoReportOff quiet;
     tag.keys = factory(definition, area);
   }
-  if (tag.keys == nullptr) return Fail(kCorruptedIndex, Corrupted(file, tag.name));
+  if (tag.keys == nullptr) return Fail(support::kCorruptedIndex, Corrupted(file, tag.name));
   const char type = tag.keys->KeyType();
-  if (type != 'C' && type != 'N' && type != 'F' && type != 'D') return Fail(kCorruptedIndex, Corrupted(file, tag.name));
+  if (type != 'C' && type != 'N' && type != 'F' && type != 'D') return Fail(support::kCorruptedIndex, Corrupted(file, tag.name));
   tag.layout = tag.header.Layout();
   const std::string length_fault = "Incorrect key length: Must be 1 to 100. " + file.Name() + " [tag: " + tag.name + "]";
-  if (tag.layout.key_length < 1 || tag.layout.key_length > kMaxKeyLength) return Fail(kBadKeyLength, length_fault);
+  if (tag.layout.key_length < 1 || tag.layout.key_length > kMaxKeyLength) return Fail(support::kInvalidSize, length_fault);
   if (!KeyLengthOfType(type, tag.layout.key_length) || !SoundLayout(tag.layout)) {
-    return Fail(kCorruptedIndex, Corrupted(file, tag.name));
+    return Fail(support::kCorruptedIndex, Corrupted(file, tag.name));
   }
   if (type == 'C' && area.record_count > 0 && BlankRecordKeyLength(area, *tag.keys) != tag.layout.key_length) {
-    return Fail(kBadKeyLength, length_fault);
+    return Fail(support::kInvalidSize, length_fault);
   }
   tag.order = KeyOrder{type, tag.layout.key_length, tag.header.Descending()};
   index.tags.push_back(std::move(tag));
@@ -114,7 +113,7 @@ bool OpenIndexFile(const std::string& path, uint8_t mode, engine::WorkArea& area
   }
   bool opened = index.file.ReadHeader("OpenIndex/Set_Index_To");
   if (opened && index.file.header.TagCount() > kMaxTags) {
-    opened = Fail(kCorruptedIndex, "Invalid dBASE key expression or corrupted index file " + path);
+    opened = Fail(support::kCorruptedIndex, "Invalid dBASE key expression or corrupted index file " + path);
   }
   for (uint8_t n = 1; opened && n <= index.file.header.TagCount(); ++n) opened = OpenOneTag(index, n, area, factory);
   if (!opened) {

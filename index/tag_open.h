@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 #include "index/key_compare.h"
 #include "index/key_source.h"
 #include "index/make_index.h"

@@ -3,18 +3,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace mdx {
 
 namespace {
 
-constexpr uint16_t kCorruptedIndex = 222;
 
 // Reads a page for one walk, refusing one the walk has met already.
 bool ReadOnce(const TagView& tag, uint32_t page, Node& node, std::unordered_set<uint32_t>& seen) {
   if (!seen.insert(page).second) {
-    support::SetError(kCorruptedIndex, "Loop of pages at page " + std::to_string(page) + ": " + tag.file->Name() +
+    support::SetError(support::kCorruptedIndex, "Loop of pages at page " + std::to_string(page) + ": " + tag.file->Name() +
                                            " [tag: " + tag.context.tag_name + "] [GetNode]");
     return false;
   }

@@ -4,14 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/fields_convert.h"
-#include "engine/navigation.h"
-#include "engine/settings.h"
-#include "engine/tables.h"
-#include "engine/work_areas.h"
-#include "support/errors.h"
-#include "support/settings.h"
+#include "engine/table.h"
 #include "support/text.h"
+#include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
 
@@ -64,41 +59,40 @@ class CsvOutput {
 // A field's value as the record stores it: texts without trailing blanks,
 // numbers, dates (YYYYMMDD) and memo block numbers without blanks around
 // them, logicals as T or F.
-std::string StoredValue(const engine::WorkArea& area, const engine::FieldEntry& field) {
-  const std::string stored = area.record.substr(field.offset, field.length);
-  switch (field.type) {
+std::string StoredValue(const engine::Table& table, int n) {
+  switch (table.FieldAt(n).type) {
     case 'C':
-      return support::TrimTrailing(stored);
+      return support::TrimTrailing(table.StoredText(n));
     case 'L':
-      return engine::StoredToLogical(stored[0]) ? "T" : "F";
+      return table.StoredLogical(n) ? "T" : "F";
     default:
-      return support::TrimBlanks(stored);
+      return support::TrimBlanks(table.StoredText(n));
   }
 }
 
-void WriteHeader(const engine::WorkArea& area, CsvOutput& out) {
+void WriteHeader(const engine::Table& table, CsvOutput& out) {
   out.Value("_recno");
   out.Value("_deleted");
-  for (const engine::FieldEntry& field : area.fields) out.Value(field.name);
+  for (const engine::FieldEntry& field : table.Fields()) out.Value(field.name);
   out.EndLine();
 }
 
-void WriteRecord(const engine::WorkArea& area, CsvOutput& out) {
-  out.Value(std::to_string(area.current_record));
-  out.Value(area.record[0] == '*' ? "1" : "0");
-  for (const engine::FieldEntry& field : area.fields) out.Value(StoredValue(area, field));
+void WriteRecord(engine::Table& table, CsvOutput& out) {
+  out.Value(std::to_string(table.RecNo()));
+  out.Value(table.Deleted() ? "1" : "0");
+  const int count = static_cast<int>(table.Fields().size());
+  for (int n = 1; n <= count; ++n) out.Value(StoredValue(table, n));
   out.EndLine();
 }
 
 // Walks the table from its first record to its last; false when the walk
 // ended on an engine error.
-bool WriteRecords(CsvOutput& out) {
-  engine::GoTop();
-  while (support::ErrorCode() == 0 && !engine::dEOF()) {
-    WriteRecord(*engine::CurrentWorkArea(), out);
-    engine::Skip(1);
+bool WriteRecords(engine::Table& table, CsvOutput& out) {
+  for (bool ok = table.GoTop(); ok; ok = table.Skip(1)) {
+    if (table.AtEnd()) return true;
+    WriteRecord(table, out);
   }
-  return support::ErrorCode() == 0;
+  return false;
 }
 
 int RunDump(const Arguments& args) {
@@ -113,23 +107,20 @@ int RunDump(const Arguments& args) {
   }
   if (tables.size() != 1 || tables[0].find_first_not_of(' ') == std::string::npos) return UsageError(kDumpCommand);
 
-  support::Settings().AnsiTables = ansi;
   // Read only, without keeping others from the file, and every record the
   // file holds, whatever its header says.
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
-  engine::Settings().RecountOnOpen = true;
-  support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(tables[0])) return failed;
+  engine::TableOptions options = CommandTableOptions(ansi, true);
+  options.count_from_file_size = true;
+  engine::Table table;
+  if (const int failed = OpenTableArgument(table, tables[0], options)) return failed;
   {
     CsvOutput out;
-    WriteHeader(*engine::CurrentWorkArea(), out);
-    const bool complete = WriteRecords(out);
+    WriteHeader(table, out);
+    const bool complete = WriteRecords(table, out);
     out.Flush();
     if (!complete) return PrintEngineError();
   }
-  engine::CloseDbf();
-  if (support::ErrorCode() != 0) return PrintEngineError();
-  return kExitOk;
+  return table.Close() ? kExitOk : PrintEngineError();
 }
 
 }  // namespace

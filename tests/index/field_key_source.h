@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 #include "index/key_encoding.h"
 #include "index/make_index.h"
 #include "platform/ansi_case.h"

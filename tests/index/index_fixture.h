@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "index/build_progress.h"
 #include "index/make_index.h"
 #include "index/semaphore.h"

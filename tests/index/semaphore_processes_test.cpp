@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "index/semaphore.h"
 #include "tests/common/second_process.h"
 #include "tests/index/index_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "index/semaphore.h"
 #include "tests/index/index_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 
 namespace engine {
 
