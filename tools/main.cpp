@@ -26,6 +26,7 @@ const std::vector<ListedCommand> kCommands = {
     {kLocateCommand, "prints the number of the first record whose field holds VALUE"},
     {kEvalCommand, "evaluates a dBASE expression on one record"},
     {kMemoCommand, "prints or replaces the text of one memo field"},
+    {kTagsCommand, "prints the index list lines of the production index"},
 };
 
 int UsageError(const Command& command) {

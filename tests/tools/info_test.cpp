@@ -151,7 +151,8 @@ TEST_F(InfoTest, UsageErrorsExitWithTwo) {
                               "  recall [--ansi] TABLE RECNO...\n  pack [--ansi] TABLE\n"
                               "  locate [--nocase] [--exact] [--ansi] TABLE FIELD VALUE\n"
                               "  eval [--ansi] TABLE RECNO EXPRESSION\n"
-                              "  memo [--set] [--ansi] TABLE RECNO FIELD\n";
+                              "  memo [--set] [--ansi] TABLE RECNO FIELD\n"
+                              "  tags TABLE\n";
   ExpectFailure(Run({}), 2, general);
   ExpectFailure(Run({"nonsense"}), 2, general);
 }
