@@ -163,7 +163,7 @@ void TForm1::btnsearchClick() {
   const int32_t remembered = dbf.RecNo();
   // A key with a character Windows-1252 lacks cannot be in any entry.
   const std::optional<std::string> key = ToAnsi(edkey_->text());
-  std::vector<SearchResult> found;
+  SearchResults found;
   if (key) found = SearchCatalog(dbf, support::LowerLatinLetters(*key), TickedFields());
   if (remembered >= 1 && remembered <= dbf.RecCount()) dbf.Go(remembered);
   results_->SetResults(std::move(found));
@@ -187,14 +187,14 @@ void TForm1::SpeedButton2Click() {
   const int line = SelectedResultLine();
   if (line < 0) return;
   SelectedRecNo = -1;
-  dbf.Go(results_->Result(line).record);
+  dbf.Go(results_->Record(line));
   ShowCurrentEntry();
   UpdateStatusbar();
   ShowPage(pagedb_);
 }
 
 std::string TForm1::lvresultInfoTip(int line) {
-  dbf.Go(results_->Result(line).record);
+  dbf.Go(results_->Record(line));
   std::string tip;
   AddTipLine(tip, "Title: ", StoredText("title"));
   AddTipLine(tip, "Author: ", StoredText("author"));
@@ -209,7 +209,7 @@ std::string TForm1::lvresultInfoTip(int line) {
 void TForm1::lvresultDblClick() {
   const int line = SelectedResultLine();
   if (line < 0) return;
-  const std::string& file = results_->Result(line).file;
+  const std::string file(results_->File(line));
   if (!file.empty()) ShowFile(file);
 }
 
