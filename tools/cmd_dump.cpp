@@ -4,101 +4,27 @@
 #include <optional>
 #include <string>
 
-#include "engine/fields_convert.h"
-#include "engine/navigation.h"
+#include "engine/record_scan.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
 #include "engine/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
-#include "support/text.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/csv_records.h"
 
 namespace tools {
 
 namespace {
 
-constexpr char kLineEnd[] = "\r\n";
-constexpr size_t kFlushSize = 1 << 16;
-
-// Output collected in blocks, so that a large table is not written value by value.
-class CsvOutput {
- public:
-  ~CsvOutput() { Flush(); }
-
-  // One value, quoted when it holds a separator, a quote or a line break.
-  void Value(const std::string& ansi_text) {
-    if (!line_start_) text_.push_back(',');
-    line_start_ = false;
-    const std::string utf8 = AnsiToUtf8(ansi_text);
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
-      text_ += utf8;
-      return;
-    }
-    text_.push_back('"');
-    for (char c : utf8) {
-      if (c == '"') text_.push_back('"');
-      text_.push_back(c);
-    }
-    text_.push_back('"');
-  }
-
-  void EndLine() {
-    text_ += kLineEnd;
-    line_start_ = true;
-    if (text_.size() >= kFlushSize) Flush();
-  }
-
-  void Flush() {
-    std::fwrite(text_.data(), 1, text_.size(), stdout);
-    std::fflush(stdout);
-    text_.clear();
-  }
-
- private:
-  std::string text_;
-  bool line_start_ = true;
-};
-
-// A field's value as the record stores it: texts without trailing blanks,
-// numbers, dates (YYYYMMDD) and memo block numbers without blanks around
-// them, logicals as T or F.
-std::string StoredValue(const engine::WorkArea& area, const engine::FieldEntry& field) {
-  const std::string stored = area.record.substr(field.offset, field.length);
-  switch (field.type) {
-    case 'C':
-      return support::TrimTrailing(stored);
-    case 'L':
-      return engine::StoredToLogical(stored[0]) ? "T" : "F";
-    default:
-      return support::TrimBlanks(stored);
-  }
-}
-
-void WriteHeader(const engine::WorkArea& area, CsvOutput& out) {
-  out.Value("_recno");
-  out.Value("_deleted");
-  for (const engine::FieldEntry& field : area.fields) out.Value(field.name);
-  out.EndLine();
-}
-
-void WriteRecord(const engine::WorkArea& area, CsvOutput& out) {
-  out.Value(std::to_string(area.current_record));
-  out.Value(area.record[0] == '*' ? "1" : "0");
-  for (const engine::FieldEntry& field : area.fields) out.Value(StoredValue(area, field));
-  out.EndLine();
-}
-
-// Walks the table from its first record to its last; false when the walk
-// ended on an engine error.
-bool WriteRecords(CsvOutput& out) {
-  engine::GoTop();
-  while (support::ErrorCode() == 0 && !engine::dEOF()) {
-    WriteRecord(*engine::CurrentWorkArea(), out);
-    engine::Skip(1);
-  }
-  return support::ErrorCode() == 0;
+// Writes every record the table holds, read a block at a time; false when
+// the scan ended on an engine error.
+bool WriteRecords(CsvRecordWriter& out) {
+  return engine::ScanRecords([&](const engine::RecordBlock& block) {
+    out.WriteBlock(block);
+    return true;
+  });
 }
 
 int RunDump(const Arguments& args) {
@@ -121,8 +47,8 @@ int RunDump(const Arguments& args) {
   support::AutoReportOff quiet;
   if (const int failed = UseTableArgument(tables[0])) return failed;
   {
-    CsvOutput out;
-    WriteHeader(*engine::CurrentWorkArea(), out);
+    CsvRecordWriter out(engine::CurrentWorkArea()->fields, stdout);
+    out.WriteHeader();
     const bool complete = WriteRecords(out);
     out.Flush();
     if (!complete) return PrintEngineError();
