@@ -63,7 +63,8 @@ void AddResult(SearchResults& found, std::string_view record, int32_t number, co
 
 }  // namespace
 
-SearchResults SearchCatalog(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields) {
+SearchResults SearchCatalog(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields,
+                            const std::function<void()>& between_blocks) {
   const SearchPlan plan = PlanFor(table, key, fields);
   SearchResults found;
   std::string title;
@@ -77,6 +78,7 @@ SearchResults SearchCatalog(dataset::TVxDbf& table, const std::string& key, cons
         AddResult(found, record, block.Number(i), plan, text_map, title, file);
       }
     }
+    if (between_blocks) between_blocks();
     return true;
   });
   found.ShrinkToFit();

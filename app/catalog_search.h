@@ -4,6 +4,7 @@
 // own code page, without making a text of each field.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/search_results_model.h"
@@ -25,6 +26,8 @@ struct SearchFields {
 // and with A-Z lowered, contains `key` (used as given: lower it with
 // support::LowerLatinLetters and do not trim it). One result per entry, in
 // record order. The table ends on its last record; the caller puts it back.
-SearchResults SearchCatalog(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields);
+// `between_blocks` runs after each block of records read.
+SearchResults SearchCatalog(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields,
+                            const std::function<void()>& between_blocks = {});
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/messages.h"
+#include "app/scan_repaints.h"
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
 #include "dataset/record_scan.h"
@@ -27,6 +28,7 @@ constexpr char kConfirmDelete[] = "Are you sure you want to delete the selected 
 // block of records at a time, each title turned into ANSI text in place.
 CompactTexts ReadTitles(dataset::TVxDbf& table) {
   const engine::StoredPlace title = table.FieldPlace("title");
+  ScanRepaints repaints;
   CompactTexts titles;
   titles.Reserve(static_cast<size_t>(std::max(0, table.RecCount())));
   table.ScanRecords([&](const engine::RecordBlock& block) {
@@ -36,6 +38,7 @@ CompactTexts ReadTitles(dataset::TVxDbf& table) {
       support::AppendMapped(titles.Buffer(), dataset::StoredCharacters(title.In(block.Record(i)), text_map), text_map);
       titles.Close();
     }
+    repaints.BetweenBlocks();
     return true;
   });
   titles.ShrinkToFit();

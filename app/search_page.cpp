@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/page_controls.h"
+#include "app/scan_repaints.h"
 #include "app/speed_buttons.h"
 #include "app/search_results_model.h"
 #include "app/text_edge.h"
@@ -164,7 +165,10 @@ void TForm1::btnsearchClick() {
   // A key with a character Windows-1252 lacks cannot be in any entry.
   const std::optional<std::string> key = ToAnsi(edkey_->text());
   SearchResults found;
-  if (key) found = SearchCatalog(dbf, support::LowerLatinLetters(*key), TickedFields());
+  if (key) {
+    ScanRepaints repaints;
+    found = SearchCatalog(dbf, support::LowerLatinLetters(*key), TickedFields(), [&] { repaints.BetweenBlocks(); });
+  }
   if (remembered >= 1 && remembered <= dbf.RecCount()) dbf.Go(remembered);
   results_->SetResults(std::move(found));
 }
