@@ -18,7 +18,7 @@ constexpr size_t kFieldNameLength = 10;
 constexpr size_t kPlainDigitsLimit = 9;
 
 // Blanks on both sides and nothing but digits between: the common case,
-// converted without a text of its own. npos otherwise.
+// converted directly. -1 for anything else.
 int64_t PlainDigits(std::string_view text) {
   const size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return 0;

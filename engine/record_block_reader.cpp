@@ -1,7 +1,6 @@
 #include "engine/record_block_reader.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/record_io.h"
 #include "platform/codepage.h"
@@ -14,15 +13,6 @@ namespace {
 
 constexpr int kUnexpectedEnd = 213;
 
-const ByteMap& IdentityMap() {
-  static const ByteMap identity = [] {
-    ByteMap map{};
-    std::iota(map.begin(), map.end(), static_cast<unsigned char>(0));
-    return map;
-  }();
-  return identity;
-}
-
 size_t RecordsPerBlock(const WorkArea& area) {
   return std::max<size_t>(1, RecordBlockReader::kBlockSize / std::max<size_t>(1, area.record_length));
 }
@@ -30,7 +20,7 @@ size_t RecordsPerBlock(const WorkArea& area) {
 }  // namespace
 
 const ByteMap& StoredTextMap(const WorkArea& area) {
-  return area.oem ? platform::ActiveCodePages().oem_to_ansi : IdentityMap();
+  return area.oem ? platform::ActiveCodePages().oem_to_ansi : support::IdentityByteMap();
 }
 
 RecordBlockReader::RecordBlockReader(WorkArea& area, int32_t first, int32_t last, const char* routine,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 
 namespace support {
 
@@ -26,6 +27,15 @@ size_t EndBeforeBlankWords(std::string_view bytes) {
 }
 
 }  // namespace
+
+const ByteMap& IdentityByteMap() {
+  static const ByteMap identity = [] {
+    ByteMap map{};
+    std::iota(map.begin(), map.end(), static_cast<unsigned char>(0));
+    return map;
+  }();
+  return identity;
+}
 
 ByteMap WithLatinLettersLowered(const ByteMap& map) {
   ByteMap lowered = map;

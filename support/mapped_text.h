@@ -13,6 +13,9 @@ namespace support {
 
 using ByteMap = std::array<unsigned char, 256>;
 
+// Every byte to itself.
+const ByteMap& IdentityByteMap();
+
 // `map` followed by lowering the letters A-Z (only those) to a-z.
 ByteMap WithLatinLettersLowered(const ByteMap& map);
 

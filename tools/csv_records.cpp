@@ -1,7 +1,6 @@
 #include "tools/csv_records.h"
 
 #include <charconv>
-#include <numeric>
 
 #include "engine/fields_convert.h"
 #include "platform/codepage.h"
@@ -13,12 +12,6 @@ namespace {
 
 constexpr size_t kFlushSize = 1 << 16;
 constexpr unsigned char kBlank = ' ';
-
-engine::ByteMap IdentityMap() {
-  engine::ByteMap map{};
-  std::iota(map.begin(), map.end(), static_cast<unsigned char>(0));
-  return map;
-}
 
 // Where a value starts once the leading bytes that read as codes 0 to 32
 // are passed over.
@@ -32,8 +25,7 @@ size_t LeadingBlanks(std::string_view bytes, const engine::ByteMap& map) {
 
 CsvRecordWriter::CsvRecordWriter(const std::vector<engine::FieldEntry>& fields, std::FILE* out)
     : fields_(fields), out_(out) {
-  static const engine::ByteMap identity = IdentityMap();
-  UseTextMap(identity);
+  UseTextMap(support::IdentityByteMap());
 }
 
 CsvRecordWriter::~CsvRecordWriter() { Flush(); }
@@ -60,9 +52,9 @@ void CsvRecordWriter::UseTextMap(const engine::ByteMap& map) {
 }
 
 void CsvRecordWriter::WriteHeader() {
+  // Field names are Windows-1252 text whatever the table stores.
   const engine::ByteMap* table_map = text_map_;
-  static const engine::ByteMap identity = IdentityMap();
-  UseTextMap(identity);
+  UseTextMap(support::IdentityByteMap());
   EnsureRoom(64);
   WriteText("_recno");
   buffer_[used_++] = ',';

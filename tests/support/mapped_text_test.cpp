@@ -3,7 +3,6 @@
 // blanks are passed over at once.
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 
 #include "platform/codepage.h"
@@ -14,12 +13,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-support::ByteMap Identity() {
-  support::ByteMap map{};
-  std::iota(map.begin(), map.end(), static_cast<unsigned char>(0));
-  return map;
-}
 
 std::string Mapped(const std::string& text, const support::ByteMap& map) {
   std::string out = "kept:";
@@ -36,7 +29,7 @@ TEST(MappedTextTest, TrimmedLengthIsTrimTrailingOfTheMappedText) {
       "nul\0\0  "s, std::string(8, ' ') + "y" + std::string(8, ' '),
   };
   for (const std::string& text : cases) {
-    for (const support::ByteMap& map : {Identity(), oem}) {
+    for (const support::ByteMap& map : {support::IdentityByteMap(), oem}) {
       EXPECT_EQ(text.substr(0, support::MappedTrimmedLength(text, map)),
                 text.substr(0, support::TrimTrailing(Mapped(text, map)).size()))
           << '"' << text << '"';
