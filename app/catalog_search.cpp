@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "app/catalog_fields.h"
 #include "dataset/record_scan.h"
 
 namespace app {
@@ -11,7 +12,9 @@ namespace app {
 namespace {
 
 // The text fields in the order they are tested.
-constexpr std::array<const char*, 5> kTextFields = {"title", "author", "publisher", "genre", "tags"};
+constexpr std::array<const char*, 5> kTextFields = {catalog_fields::kTitle, catalog_fields::kAuthor,
+                                                     catalog_fields::kPublisher, catalog_fields::kGenre,
+                                                     catalog_fields::kTags};
 
 // What one search looks for and where, fixed before the scan.
 struct SearchPlan {
@@ -24,13 +27,14 @@ struct SearchPlan {
 };
 
 SearchPlan PlanFor(dataset::TVxDbf& table, const std::string& key, const SearchFields& fields) {
-  SearchPlan plan{key, {}, fields.year, {}, table.FieldPlace("title"), table.FieldPlace("file")};
+  SearchPlan plan{key, {}, fields.year, {}, table.FieldPlace(catalog_fields::kTitle),
+                   table.FieldPlace(catalog_fields::kFile)};
   const std::array<bool, kTextFields.size()> ticked = {fields.title, fields.author, fields.publisher, fields.genre,
                                                        fields.tags};
   for (size_t i = 0; i < kTextFields.size(); ++i) {
     if (ticked[i]) plan.text_fields.push_back(table.FieldPlace(kTextFields[i]));
   }
-  if (fields.year) plan.year_place = table.FieldPlace("year");
+  if (fields.year) plan.year_place = table.FieldPlace(catalog_fields::kYear);
   return plan;
 }
 

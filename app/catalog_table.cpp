@@ -11,6 +11,7 @@
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
 #include "platform/files.h"
+#include "app/catalog_fields.h"
 
 namespace app {
 
@@ -22,8 +23,7 @@ constexpr char kCatalogExists[] = "A Catalog with this name exist already.";
 
 void TForm1::SetUpTable() {
   dbf.SetName("dbf");
-  dbf.DbfFields() = {"title, C, 80, 0",  "author, C, 80, 0", "publisher, C, 80, 0", "year, N, 4, 0",
-                     "genre, C, 80, 0",  "tags, C, 254, 0",  "file, C, 254, 0"};
+  dbf.DbfFields() = catalog_fields::FieldList();
   // Every record is listed (deletes are packed at once); text is stored in
   // the OEM code page; the table is shared, created when missing, without
   // index files.

@@ -14,6 +14,7 @@
 #include "app/title_list_model.h"
 #include "dataset/record_scan.h"
 #include "support/text.h"
+#include "app/catalog_fields.h"
 
 namespace app {
 
@@ -27,7 +28,7 @@ constexpr char kConfirmDelete[] = "Are you sure you want to delete the selected 
 // The title of every entry in record order, as the list shows it: read a
 // block of records at a time, each title turned into ANSI text in place.
 CompactTexts ReadTitles(dataset::TVxDbf& table) {
-  const engine::StoredPlace title = table.FieldPlace("title");
+  const engine::StoredPlace title = table.FieldPlace(catalog_fields::kTitle);
   ScanRepaints repaints;
   CompactTexts titles;
   titles.Reserve(static_cast<size_t>(std::max(0, table.RecCount())));
@@ -78,24 +79,24 @@ void TForm1::lvrecordsSelectItem() {
 }
 
 void TForm1::ShowCurrentEntry() {
-  edtitle_->setText(ToQt(StoredText("title")));
-  cbauthor_->setEditText(ToQt(StoredText("author")));
-  cbtopic_->setEditText(ToQt(StoredText("publisher")));
-  cbgenre_->setEditText(ToQt(StoredText("genre")));
-  edtags_->setText(ToQt(StoredText("tags")));
-  edfile_->setText(ToQt(StoredText("file")));
-  edyear_->setText(QString::number(dbf.GetFieldInt("year")));
+  edtitle_->setText(ToQt(StoredText(catalog_fields::kTitle)));
+  cbauthor_->setEditText(ToQt(StoredText(catalog_fields::kAuthor)));
+  cbtopic_->setEditText(ToQt(StoredText(catalog_fields::kPublisher)));
+  cbgenre_->setEditText(ToQt(StoredText(catalog_fields::kGenre)));
+  edtags_->setText(ToQt(StoredText(catalog_fields::kTags)));
+  edfile_->setText(ToQt(StoredText(catalog_fields::kFile)));
+  edyear_->setText(QString::number(dbf.GetFieldInt(catalog_fields::kYear)));
   SelectedRecNo = dbf.RecNo();
 }
 
 void TForm1::WriteFields() {
-  dbf.SetFieldStr("title", ToAnsiLossy(edtitle_->text()));
-  dbf.SetFieldStr("author", ToAnsiLossy(cbauthor_->currentText()));
-  dbf.SetFieldStr("publisher", ToAnsiLossy(cbtopic_->currentText()));
-  dbf.SetFieldInt("year", YearValue(edyear_->text()));
-  dbf.SetFieldStr("genre", ToAnsiLossy(cbgenre_->currentText()));
-  dbf.SetFieldStr("tags", ToAnsiLossy(edtags_->text()));
-  dbf.SetFieldStr("file", ToAnsiLossy(edfile_->text()));
+  dbf.SetFieldStr(catalog_fields::kTitle, ToAnsiLossy(edtitle_->text()));
+  dbf.SetFieldStr(catalog_fields::kAuthor, ToAnsiLossy(cbauthor_->currentText()));
+  dbf.SetFieldStr(catalog_fields::kPublisher, ToAnsiLossy(cbtopic_->currentText()));
+  dbf.SetFieldInt(catalog_fields::kYear, YearValue(edyear_->text()));
+  dbf.SetFieldStr(catalog_fields::kGenre, ToAnsiLossy(cbgenre_->currentText()));
+  dbf.SetFieldStr(catalog_fields::kTags, ToAnsiLossy(edtags_->text()));
+  dbf.SetFieldStr(catalog_fields::kFile, ToAnsiLossy(edfile_->text()));
 }
 
 void TForm1::btnclearfieldsClick() {
@@ -135,7 +136,7 @@ void TForm1::btnupdateClick() {
     return;
   }
   dbf.Go(SelectedRecNo);
-  const std::string stored_title = StoredText("title");
+  const std::string stored_title = StoredText(catalog_fields::kTitle);
   dbf.RLock();
   WriteFields();
   dbf.ReplaceRec();

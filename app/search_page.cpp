@@ -26,6 +26,7 @@
 #include "app/search_results_model.h"
 #include "app/text_edge.h"
 #include "support/text.h"
+#include "app/catalog_fields.h"
 
 namespace app {
 
@@ -200,13 +201,13 @@ void TForm1::SpeedButton2Click() {
 std::string TForm1::lvresultInfoTip(int line) {
   dbf.Go(results_->Record(line));
   std::string tip;
-  AddTipLine(tip, "Title: ", StoredText("title"));
-  AddTipLine(tip, "Author: ", StoredText("author"));
-  AddTipLine(tip, "Publisher: ", StoredText("publisher"));
-  AddTipLine(tip, "Genre: ", StoredText("genre"));
-  AddTipLine(tip, "Year: ", std::to_string(dbf.GetFieldInt("year")));
-  AddTipLine(tip, "Tags: ", StoredText("tags"));
-  AddTipLine(tip, "File: ", StoredText("file"), false);
+  AddTipLine(tip, "Title: ", StoredText(catalog_fields::kTitle));
+  AddTipLine(tip, "Author: ", StoredText(catalog_fields::kAuthor));
+  AddTipLine(tip, "Publisher: ", StoredText(catalog_fields::kPublisher));
+  AddTipLine(tip, "Genre: ", StoredText(catalog_fields::kGenre));
+  AddTipLine(tip, "Year: ", std::to_string(dbf.GetFieldInt(catalog_fields::kYear)));
+  AddTipLine(tip, "Tags: ", StoredText(catalog_fields::kTags));
+  AddTipLine(tip, "File: ", StoredText(catalog_fields::kFile), false);
   return tip;
 }
 

@@ -8,14 +8,13 @@
 #include "platform/ansi_case.h"
 #include "platform/db/errors.h"
 #include "platform/files.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/text.h"
 
 namespace dataset {
 
 namespace {
-
-constexpr uint16_t kInvalidParameter = 220;
 
 // Use reads these words anywhere in its command as options; a file name that
 // holds one would open another file than the one named.
@@ -30,10 +29,10 @@ bool NameReadsAsOptions(const std::string& fileName) {
 // Puts the engine's open settings back on every path.
 class OpenSettingsSaver {
  public:
-  OpenSettingsSaver() : saved_(engine::Settings()) {}
+  OpenSettingsSaver() : saved_(engine::OpeningSettings()) {}
   ~OpenSettingsSaver() {
-    engine::Settings().RecountOnOpen = saved_.RecountOnOpen;
-    engine::Settings().OpenModeOverride = saved_.OpenModeOverride;
+    engine::OpeningSettings().RecountOnOpen = saved_.RecountOnOpen;
+    engine::OpeningSettings().OpenModeOverride = saved_.OpenModeOverride;
   }
   OpenSettingsSaver(const OpenSettingsSaver&) = delete;
   OpenSettingsSaver& operator=(const OpenSettingsSaver&) = delete;
@@ -66,20 +65,20 @@ std::string TVxFileDataSet::OpenCommand(const std::string& fileName) const {
 
 bool TVxFileDataSet::VxiOpenTable(const std::string& fileName) {
   if (NameReadsAsOptions(fileName)) {
-    support::SetError(kInvalidParameter, "File name reads as USE options: " + fileName + " [VxiOpenTable]");
+    support::SetError(support::kInvalidParameter, "File name reads as USE options: " + fileName + " [VxiOpenTable]");
     return false;
   }
   if (CreateIfNotFound && !platform::FileExists(fileName) && !CreateTableFromDbfFields()) {
     ShowDatasetMessage(db::Format("Could not create \"%s\"", {DbfFileName()}));
   }
   OpenSettingsSaver saver;
-  engine::OpenSettings& settings = engine::Settings();
+  engine::OpenSettings& settings = engine::OpeningSettings();
   settings.RecountOnOpen = AutoFixRecCount;
   if (ReadOnly()) settings.OpenModeOverride = exclusive_ ? platform::kModeReadOnlyCompat : platform::kModeReadOnlyShared;
   if (WriteTranslation != nullptr || ReadTranslation != nullptr) {
-    engine::UseTranslated(OpenCommand(fileName), nullptr, 0, ReadTranslation, WriteTranslation);
+    engine::UseTranslated(OpenCommand(fileName), nullptr, 0, ReadTranslation, WriteTranslation, EngineTextMode());
   } else {
-    engine::Use(OpenCommand(fileName));
+    engine::Use(OpenCommand(fileName), nullptr, 0, EngineTextMode());
   }
   if (support::ErrorCode() != 0) return false;
   OpenIndexStep();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dataset/command_dataset.h"
-#include "engine/work_area.h"
+#include "engine/table_types.h"
 
 namespace dataset {
 

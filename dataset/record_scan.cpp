@@ -6,7 +6,7 @@
 
 #include "dataset/command_dataset.h"
 #include "engine/fields.h"
-#include "engine/fields_convert.h"
+#include "engine/stored_values.h"
 #include "support/errors.h"
 
 namespace dataset {

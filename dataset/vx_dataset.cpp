@@ -8,15 +8,13 @@
 #include "engine/tables.h"
 #include "engine/work_areas.h"
 #include "platform/db/errors.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/oem.h"
-#include "support/settings.h"
 
 namespace dataset {
 
 namespace {
-
-constexpr uint16_t kNotOpenCode = 1103;
 
 bool HasDecimals(const TDTField& field) { return field.Dec != 0; }
 
@@ -55,8 +53,8 @@ int DefinitionSize(const TDTField& field) {
 }  // namespace
 
 TDbfFieldProps::TDbfFieldProps() {
-  const uint8_t* start = engine::FieldAddress(0);
-  if (engine::WorkArea* area = engine::CurrentWorkArea()) Buffer = {area->field_buffer, area->field_buffer_size};
+  uint8_t* start = engine::FieldAddress(0);
+  if (start != nullptr) Buffer = {start, engine::FieldBufferBytes()};
   int count = engine::FieldCount();
   Fields.reserve(static_cast<size_t>(count));
   for (int n = 1; n <= count; ++n) {
@@ -91,14 +89,13 @@ db::TFieldClass TVxDataSet::GetFieldClass(db::TFieldType type) {
 
 void TVxDataSet::VxiSelect(const std::string& routine) {
   if (work_area_ == 0) {
-    support::SetErrorAndRaise(kNotOpenCode,
+    support::SetErrorAndRaise(support::kInvalidOperation,
                               support::OemToAnsiStr("Database is not open [" + Name() + "." + routine + "]"));
     // Reporting may be switched off: the operation must not go on in
     // whatever work area is current.
     throw support::EVexalError(support::LastErrorText());
   }
   if (engine::CurrentArea() != work_area_) engine::Select(work_area_);
-  support::Settings().AnsiTables = table_language_ == tlAnsi;
 }
 
 bool TVxDataSet::VxiKeepsTableOpen() { return true; }
@@ -120,10 +117,9 @@ bool TVxDataSet::RunOpenSequence() {
   engine::Select(work_area_);
   if (uint16_t code = support::ErrorCode(); code != 0) {
     engine::Select(previous);
-    support::Errors().ErrorCode = code;
+    support::SetErrorCode(code);
     return false;
   }
-  support::Settings().AnsiTables = table_language_ == tlAnsi;
   if (!VxiOpenTable(dbf_file_name_)) return false;
   engine::SetIgnoreDel(hide_deleted_recs_);
   ReadFieldList();
@@ -208,7 +204,7 @@ void TVxDataSet::DoAfterRestore() {
 
 void TVxDataSet::DirectOpenClose(bool open) {
   if (!Active()) {
-    support::SetError(kNotOpenCode, "DataSet must be active. " + Name());
+    support::SetError(support::kInvalidOperation, "DataSet must be active. " + Name());
     return;
   }
   if (VxiKeepsTableOpen()) return;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dataset/prim_dataset.h"
+#include "engine/tables.h"
 
 namespace dataset {
 
@@ -57,6 +58,10 @@ class TVxDataSet : public TVxPrimDataset {
   const std::string& DbfFileName() const { return dbf_file_name_; }
   TVxTableLanguage TableLanguage() const { return table_language_; }
   void SetTableLanguage(TVxTableLanguage value) { table_language_ = value; }
+  // How the engine is to open the table: its text as the table language says.
+  engine::TableText EngineTextMode() const {
+    return table_language_ == tlAnsi ? engine::TableText::kAnsi : engine::TableText::kOem;
+  }
   bool HideDeletedRecs() const { return hide_deleted_recs_; }
   bool ShowProgress() const { return show_progress_; }
   void SetShowProgress(bool value) { show_progress_ = value; }

@@ -2,12 +2,12 @@
 #include <exception>
 #include <string>
 
-#include "engine/header_commit.h"
-#include "engine/hooks.h"
-#include "engine/locks.h"
-#include "engine/record_count.h"
+#include "engine/internal/header_commit.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/record_count.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/io_result.h"
 #include "support/errors.h"
 

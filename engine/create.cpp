@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/dbf_header.h"
-#include "engine/header_commit.h"
-#include "engine/little_endian.h"
-#include "engine/memo_create.h"
+#include "engine/internal/dbf_header.h"
+#include "engine/internal/header_commit.h"
+#include "engine/internal/little_endian.h"
+#include "engine/internal/memo_create.h"
 #include "platform/io_result.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/path_names.h"
 #include "support/text.h"
@@ -131,7 +132,7 @@ void CreateDbf(const std::string& file_name, std::span<FieldEntry> definitions) 
                                     [](const FieldEntry& field) { return IsMemoType(field.type); });
   std::vector<uint8_t> header;
   if (!BuildHeader(definitions, has_memo, header)) {
-    support::SetError(211, "Invalid dBASE field definition [CreateDBF]");
+    support::SetError(support::kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
     return;
   }
   WorkArea table;  // scratch state, never entered in the work-area table

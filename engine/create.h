@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 
 namespace engine {
 

@@ -1,13 +1,14 @@
-#include "engine/dbf_header.h"
+#include "engine/internal/dbf_header.h"
 
 #include <cstring>
 #include <utility>
 
 #include "engine/create.h"
-#include "engine/little_endian.h"
+#include "engine/internal/little_endian.h"
 #include "platform/io_result.h"
 #include "support/path_names.h"
 #include "support/text.h"
+#include "support/error_codes.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ HeaderReadResult Failure(uint16_t code, std::string detail) {
 // A header that breaks the rules of the format; same layout as the other
 // "is not a dBASE database" texts.
 HeaderReadResult Malformed(const std::string& path, const std::string& reason) {
-  return Failure(210, path + " is not a dBASE database. (" + reason + ") [Use/OpenDbf]");
+  return Failure(support::kNotADbaseFile, path + " is not a dBASE database. (" + reason + ") [Use/OpenDbf]");
 }
 
 HeaderReadResult ReadError(int io_result, const std::string& path) {
@@ -101,7 +102,7 @@ HeaderReadResult TakeFields(const uint8_t* descriptors, size_t count, const std:
     const uint8_t letter = descriptor[layout.type_at];
     field.type = NormalisedType(letter);
     if (!IsValidType(field.type)) {
-      return Failure(211, "Field: " + field.name + " [" + static_cast<char>(letter) + "] in " + path +
+      return Failure(support::kInvalidFieldType, "Field: " + field.name + " [" + static_cast<char>(letter) + "] in " + path +
                               " is not a valid field type");
     }
     field.length = descriptor[layout.length_at];
@@ -128,7 +129,7 @@ HeaderReadResult ReadDbase2Header(const platform::File& file, const std::string&
   int io = file.Size(&size);
   if (io != platform::kIoOk) return ReadError(io, path);
   if (size < static_cast<uint64_t>(kDbase2HeaderLength)) {
-    return Failure(210, path + " is not a dBASE database.(Header is less than 521 bytes) [Use/OpenDBF]");
+    return Failure(support::kNotADbaseFile, path + " is not a dBASE database.(Header is less than 521 bytes) [Use/OpenDBF]");
   }
   // The 32 descriptor slots and the byte after them, where the list ends
   // when all 32 slots hold fields.
@@ -138,9 +139,9 @@ HeaderReadResult ReadDbase2Header(const platform::File& file, const std::string&
   size_t count = 0;
   while (count <= kDbase2Slots && slots[count * kDbase2Layout.descriptor_size] != kDescriptorEnd) ++count;
   if (count > kDbase2Slots) {
-    return Failure(210, support::NameAndExtension(path) + " is not a dBASE database.(Number of fields is out of range) [Use/OpenDbf]");
+    return Failure(support::kNotADbaseFile, support::NameAndExtension(path) + " is not a dBASE database.(Number of fields is out of range) [Use/OpenDbf]");
   }
-  if (count == 0) return Failure(222, "Error reading " + path + " [Use/OpenDbf]");
+  if (count == 0) return Failure(support::kCorruptedIndex, "Error reading " + path + " [Use/OpenDbf]");
   const uint8_t* prolog = result.header.prolog.data();
   result.header.record_count = ReadU16(prolog + 1);
   result.header.record_length = ReadU16(prolog + 6);
@@ -155,7 +156,7 @@ HeaderReadResult ReadPrologHeader(const platform::File& file, const std::string&
   const int capacity = (header_length - static_cast<int>(layout.descriptors_start)) /
                        static_cast<int>(layout.descriptor_size);
   if (capacity <= 0 || capacity > static_cast<int>(kMaxFields)) {
-    return Failure(210, support::NameAndExtension(path) + " is not a dBASE database. (Number of fields is out of range) [Use/OpenDbf]");
+    return Failure(support::kNotADbaseFile, support::NameAndExtension(path) + " is not a dBASE database. (Number of fields is out of range) [Use/OpenDbf]");
   }
   if (result.header.form == HeaderForm::kLevel7) {
     uint8_t extension[kLevel7ExtensionSize];
@@ -169,7 +170,7 @@ HeaderReadResult ReadPrologHeader(const platform::File& file, const std::string&
   while (count < static_cast<size_t>(capacity) && descriptors[count * layout.descriptor_size] != kDescriptorEnd) {
     ++count;
   }
-  if (count == 0) return Failure(222, "Error reading " + path + " [Use/OpenDbf]");
+  if (count == 0) return Failure(support::kCorruptedIndex, "Error reading " + path + " [Use/OpenDbf]");
   result.header.record_count = static_cast<int32_t>(ReadU32(prolog + 4));
   result.header.header_length = static_cast<int16_t>(header_length);
   result.header.record_length = ReadU16(prolog + 10);
@@ -200,11 +201,11 @@ HeaderReadResult ReadDbfHeader(const platform::File& file, const std::string& pa
   int io = file.ReadAt(0, result.header.prolog.data(), kPrologSize, &got);
   if (io != platform::kIoOk) return ReadError(io, path);
   if (got < kPrologSize) {
-    return Failure(210, path + " is not a dBASE database. (Prolog is less than 32 bytes) [USE/OpenDBF]");
+    return Failure(support::kNotADbaseFile, path + " is not a dBASE database. (Prolog is less than 32 bytes) [USE/OpenDBF]");
   }
   const uint8_t version = result.header.prolog[0];
   if (!IsAcceptedVersion(version)) {
-    return Failure(210, path + " is not a dBASE database.(Invalid version byte)+ [USE/OpenDBF]");
+    return Failure(support::kNotADbaseFile, path + " is not a dBASE database.(Invalid version byte)+ [USE/OpenDBF]");
   }
   if (version == 0x02) {
     result.header.form = HeaderForm::kDbase2;

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/fields_convert.h"
-#include "engine/records.h"
-#include "engine/work_areas.h"
+#include "engine/internal/fields_convert.h"
+#include "engine/internal/records.h"
+#include "engine/internal/work_areas.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "support/text.h"
@@ -16,8 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint16_t kInvalidFieldType = 211;
-constexpr uint16_t kInvalidParameter = 220;
 constexpr size_t kMaxFieldNameLength = 10;
 constexpr size_t kMaxDateText = 10;
 
@@ -37,14 +36,14 @@ WorkArea* TableWithField(const char* routine, int n, int lowest = 1) {
   WorkArea* area = RequireTable(std::string(routine) + "()");
   if (area == nullptr) return nullptr;
   if (n < lowest || n > area->field_count()) {
-    support::SetError(kInvalidParameter, "Invalid field number. " + Detail(routine, n));
+    support::SetError(support::kInvalidParameter, "Invalid field number. " + Detail(routine, n));
     return nullptr;
   }
   return area;
 }
 
 void RecordWrongKind(const char* routine, int n, const FieldEntry& field, const char* kind) {
-  support::SetError(kInvalidFieldType, "Field " + std::to_string(n) + " (" + field.type + ") is not a " + kind +
+  support::SetError(support::kInvalidFieldType, "Field " + std::to_string(n) + " (" + field.type + ") is not a " + kind +
                                            " field. " + Detail(routine, n));
 }
 
@@ -100,6 +99,11 @@ uint8_t* FieldAddress(int n) {
   WorkArea* area = TableWithField("FieldAddress", n, 0);
   if (area == nullptr || area->field_buffer == nullptr) return nullptr;
   return area->field_buffer + (n == 0 ? 0 : FieldPlaceOffset(area->fields, static_cast<size_t>(n - 1)));
+}
+
+uint16_t FieldBufferBytes() {
+  const WorkArea* area = CurrentWorkArea();
+  return area != nullptr && area->field_buffer != nullptr ? area->field_buffer_size : 0;
 }
 
 std::string Field(int n) {
@@ -160,7 +164,7 @@ bool SetFieldNumber(int n, double value) {
   }
   const double whole = std::round(value);
   if (!(whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max())) {
-    support::SetError(kInvalidParameter, "Value out of range for field " + std::to_string(n) + ". " +
+    support::SetError(support::kInvalidParameter, "Value out of range for field " + std::to_string(n) + ". " +
                                              Detail("SetFieldNumber", n));
     return false;
   }
@@ -196,6 +200,12 @@ bool FieldBufferDeleted() {
   support::ClearErrorCode();
   const WorkArea* area = RequireTable("FieldBufferDeleted()");
   return area != nullptr && area->field_buffer != nullptr && area->field_buffer[0] != 0;
+}
+
+void SetFieldBufferDeleted(bool deleted) {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("SetFieldBufferDeleted()");
+  if (area != nullptr && area->field_buffer != nullptr) area->field_buffer[0] = deleted ? 1 : 0;
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ uint8_t FieldDec(int n);
 // the typed accessors below, which check type and bounds.
 uint8_t* FieldAddress(int n);
 
+// Bytes of the current table's field buffer; 0 when no table is open (no
+// error is recorded).
+uint16_t FieldBufferBytes();
+
 // Field name, up to 10 characters, uppercase.
 std::string Field(int n);
 
@@ -64,5 +68,7 @@ bool SetFieldLogical(int n, bool value);
 
 // The deleted flag of the field buffer (byte 0).
 bool FieldBufferDeleted();
+// Sets or clears it; the record takes it over when it is next written.
+void SetFieldBufferDeleted(bool deleted);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/fields_convert.h"
+#include "engine/internal/fields_convert.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/records.h"
+#include "engine/internal/records.h"
 #include "support/dates.h"
 #include "support/numbers.h"
 #include "support/settings.h"
@@ -67,7 +67,7 @@ size_t TextRoom(const FieldEntry& field) { return FieldPlaceSize(field) - 1u; }
 
 std::string StoredDateToDisplay(std::string_view stored) {
   stored = stored.substr(0, kStoredDateLength);
-  const support::EngineSettings& settings = support::Settings();
+  const support::Conventions& settings = support::Settings();
   if (support::TrimBlanks(stored).empty()) return support::EmptyDate(settings.DateType);
   // Through the internal form MM/DD/YY(YY), which knows every display order.
   std::string year(stored.substr(0, 4));

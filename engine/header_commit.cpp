@@ -1,10 +1,10 @@
-#include "engine/header_commit.h"
+#include "engine/internal/header_commit.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/dbf_header.h"
-#include "engine/little_endian.h"
+#include "engine/internal/dbf_header.h"
+#include "engine/internal/little_endian.h"
 #include "platform/clock.h"
 #include "platform/io_result.h"
 

@@ -1,4 +1,4 @@
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 
 namespace engine {
 

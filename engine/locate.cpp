@@ -6,12 +6,13 @@
 #include <limits>
 
 #include "engine/fields.h"
-#include "engine/hooks.h"
-#include "engine/navigation.h"
-#include "engine/record_block_reader.h"
-#include "engine/records.h"
-#include "engine/work_areas.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/record_block_reader.h"
+#include "engine/internal/records.h"
+#include "engine/internal/work_areas.h"
 #include "support/dates.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/numbers.h"
 #include "support/settings.h"
@@ -21,7 +22,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint16_t kInvalidParameter = 220;
 constexpr const char* kRoutine = "Locate/Count/Sum";
 
 // The value as text, number or flag, as the field type needs it.
@@ -159,13 +159,12 @@ void Scan(WorkArea& area, int32_t s, int f) {
   search.ContinueField = 0;
 }
 
-
 // Continue without clearing the error state first.
 void ContinueScan() {
   WorkArea* area = RequireTable("Continue");
   if (area == nullptr) return;
   if (Search().ContinueField == 0) {
-    support::SetError(kInvalidParameter, "Call to CONTINUE not preceeded by call to LOCATE. [Continue]");
+    support::SetError(support::kInvalidParameter, "Call to CONTINUE not preceeded by call to LOCATE. [Continue]");
     return;
   }
   Scan(*area, RecNo() + 1, Search().ContinueField);
@@ -219,7 +218,7 @@ bool LocateField(const std::string& field_name, const SearchValue& value, bool c
   search.Exact = support::RemoveOption(" EXACT", name);
   const int f = FieldNo(name);
   if (f == 0) {
-    support::SetError(kInvalidParameter, "Unrecognized field name [" + std::string(kRoutine) + "(" +
+    support::SetError(support::kInvalidParameter, "Unrecognized field name [" + std::string(kRoutine) + "(" +
                                              support::UpperText(field_request) + ")]");
     return false;
   }

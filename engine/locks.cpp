@@ -1,34 +1,26 @@
-#include "engine/locks.h"
+#include "engine/internal/locks.h"
 
 #include <algorithm>
 #include <string>
 
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/io_result.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace engine {
 
 namespace {
 
-constexpr uint16_t kInvalidParameter = 220;
 constexpr int32_t kOldestLock = -1;
 constexpr int32_t kNewestLock = -2;
 constexpr int32_t kEveryLock = -3;
 
 bool SystemLocksUsed(const WorkArea& area) { return !area.exclusive; }
 
-// Leaves a code and its detail in the error state without reporting them; the
-// caller inspects ErrorCode.
-void NoteQuietError(uint16_t code, const std::string& detail) {
-  support::ErrorState& state = support::Errors();
-  state.ErrorCode = code;
-  state.ErrorDetail = detail;
-}
-
 // Remembers a refused unlock in ErrorCode for the caller to inspect.
 void NoteUnlockResult(int result) {
-  if (result != platform::kIoOk) support::Errors().ErrorCode = static_cast<uint16_t>(result);
+  if (result != platform::kIoOk) support::SetErrorCode(static_cast<uint16_t>(result));
 }
 
 // Releases the region of record r (when the table is shared) and drops r from
@@ -55,7 +47,7 @@ int32_t RecordToUnlock(const WorkArea& area, int32_t n) {
   if (n == kOldestLock && !list.empty()) return list.back();
   if (n == kNewestLock && !list.empty()) return list.front();
   const std::string call = "[UnlockRec(" + std::to_string(n) + ")]";
-  NoteQuietError(kInvalidParameter, n == 0 || n < kEveryLock ? call : "Record not locked. " + call);
+  support::NoteQuietError(support::kInvalidParameter, n == 0 || n < kEveryLock ? call : "Record not locked. " + call);
   return 0;
 }
 

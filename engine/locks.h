@@ -11,16 +11,13 @@
 
 #include <cstdint>
 
-#include "engine/work_area.h"
+#include "engine/table_types.h"
 
 namespace engine {
 
 constexpr uint64_t kLockBase = 0x40000000;
 constexpr uint64_t kSemaphoreByte = kLockBase;
 constexpr uint64_t kAppendLockByte = kLockBase + 1;
-
-// Offset of the lock region of record r; the region is record length bytes long.
-uint64_t RecordLockOffset(const WorkArea& area, int32_t r);
 
 // Takes the append lock of the current table; true when it is held. False
 // while record locks are held or when another open holds it.
@@ -33,11 +30,6 @@ bool RLock();
 
 // Whether record r is in the current work area's record-lock list.
 bool IsLocked(int32_t r);
-// The same for a given work area, without the in-use guard.
-bool IsRecordLocked(const WorkArea& area, int32_t r);
-// Whether record r may be changed: the table is exclusive, or the record is
-// locked (the append lock does not do).
-bool MayChangeRecord(const WorkArea& area, int32_t r);
 
 // Releases record locks: n > 0 that record, -1 the oldest, -2 the most recent,
 // -3 all of them. A record that is not locked, an empty list, 0 or n below -3
@@ -49,9 +41,6 @@ bool UnlockRec(int32_t n);
 // Releases every lock the current work area holds. A refused system unlock
 // leaves its I/O result in ErrorCode without reporting it.
 void Unlock();
-
-// Unlock on a given work area, without the in-use guard.
-void ReleaseLocks(WorkArea& area);
 
 // One attempt to lock the current table's semaphore byte (whether or not the
 // table is exclusive); true when it was granted. False when no table is in use.

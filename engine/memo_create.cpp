@@ -1,9 +1,9 @@
-#include "engine/memo_create.h"
+#include "engine/internal/memo_create.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/little_endian.h"
+#include "engine/internal/little_endian.h"
 #include "platform/files.h"
 #include "platform/io_result.h"
 #include "support/errors.h"

@@ -1,26 +1,26 @@
 // GoTop, GoBottom and Skip: the walks over visible records.
-#include "engine/navigation.h"
+#include "engine/internal/navigation.h"
 
 #include <string>
 
-#include "engine/navigation_steps.h"
-#include "engine/record_count.h"
-#include "engine/record_io.h"
-#include "engine/records.h"
-#include "engine/work_areas.h"
+#include "engine/internal/navigation_steps.h"
+#include "engine/internal/record_count.h"
+#include "engine/internal/record_io.h"
+#include "engine/internal/records.h"
+#include "engine/internal/work_areas.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace engine {
 
 namespace {
 
-constexpr uint16_t kRecordOutOfRange = 212;
 constexpr char kDeletedMark = '*';
 
 bool NoErrorPending() { return support::ErrorCode() == 0; }
 
 void RecordSkipError(const WorkArea& area, const char* state) {
-  support::SetError(kRecordOutOfRange, "Database \"" + area.path + "\" is " + state + ". [SKIP]");
+  support::SetError(support::kRecordOutOfRange, "Database \"" + area.path + "\" is " + state + ". [SKIP]");
 }
 
 // One step of Skip's walk from record r; at_end says whether the walk has run

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "engine/work_area.h"
+#include "engine/table_types.h"
 
 namespace engine {
 
@@ -59,9 +59,5 @@ void GoBottomIfAny();
 // moves to the next visible record, or to the previous one when there is no
 // next; true then. False (nothing done) when the record is visible.
 bool StepOffHidden();
-
-// Whether the current record of a work area counts for navigation: it does
-// unless deleted records are hidden and its deletion flag is "*".
-bool RecordVisible(const WorkArea& area);
 
 }  // namespace engine

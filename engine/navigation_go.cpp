@@ -2,22 +2,21 @@
 // layer's first and last moves, and stepping off a record that became hidden.
 #include <string>
 
-#include "engine/locks.h"
-#include "engine/navigation.h"
-#include "engine/navigation_steps.h"
-#include "engine/record_count.h"
-#include "engine/records.h"
-#include "engine/work_areas.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/navigation_steps.h"
+#include "engine/internal/record_count.h"
+#include "engine/internal/records.h"
+#include "engine/internal/work_areas.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace engine {
 
 namespace {
 
-constexpr uint16_t kRecordOutOfRange = 212;
-
 void RecordGoError(const WorkArea& area, int32_t r) {
-  support::SetError(kRecordOutOfRange,
+  support::SetError(support::kRecordOutOfRange,
                     "Invalid record number = " + std::to_string(r) + " Database \"" + area.path + "\" [GO]");
 }
 
@@ -70,7 +69,7 @@ void Dbf4RawGo(int32_t r) {
       area->eof = true;
       ClearRecordBuffers(*area);
     } else if (r <= 0) {
-      code = kRecordOutOfRange;
+      code = support::kRecordOutOfRange;
     } else if (!ReadRecord(*area, r)) {
       code = support::ErrorCode();
       support::TakeErrorDetail();

@@ -1,7 +1,7 @@
 // The index order of navigation: calls to the index hook slots, with the
 // record-number order standing in for an empty slot.
-#include "engine/hooks.h"
-#include "engine/navigation_steps.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/navigation_steps.h"
 
 namespace engine {
 

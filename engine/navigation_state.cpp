@@ -1,9 +1,9 @@
 // Where the current table stands: end and beginning of file, record number,
 // record count and size, and whether deleted records are hidden.
-#include "engine/navigation.h"
-#include "engine/navigation_steps.h"
-#include "engine/record_count.h"
-#include "engine/work_areas.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/navigation_steps.h"
+#include "engine/internal/record_count.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 
 namespace engine {

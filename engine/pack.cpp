@@ -4,24 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/header_commit.h"
-#include "engine/hooks.h"
-#include "engine/locks.h"
-#include "engine/record_count.h"
-#include "engine/record_io.h"
-#include "engine/records.h"
+#include "engine/internal/header_commit.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/record_count.h"
+#include "engine/internal/record_io.h"
+#include "engine/internal/records.h"
 #include "engine/settings.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/io_result.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/file_ops.h"
 
 namespace engine {
 
 namespace {
-
-constexpr uint16_t kAccessDenied = 5;
-constexpr uint16_t kUnexpectedEnd = 213;
 
 // Records move a block at a time: read into one buffer, the kept ones
 // gathered in another and written back together. Both are allocated once.
@@ -35,7 +33,7 @@ bool ReadStoredRecords(WorkArea& area, int32_t first, size_t count, std::string&
   const size_t wanted = count * area.record_length;
   size_t got = 0;
   int result = area.file.ReadAt(RecordOffset(area, first), block.data(), wanted, &got);
-  if (result == platform::kIoOk && got < wanted) result = kUnexpectedEnd;
+  if (result == platform::kIoOk && got < wanted) result = support::kUnexpectedEnd;
   if (result == platform::kIoOk) return true;
   support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [GetDbfRecord]");
   return false;
@@ -179,10 +177,10 @@ void ResetReopenState() { Reopening() = ReopenState{}; }
 int ReopenExclusive(bool exclusive) {
   WorkArea* area = CurrentWorkArea();
   if (area == nullptr) return platform::kIoFileNotOpen;
-  if (area->exclusive && !Reopening().Reopened) return kAccessDenied;
+  if (area->exclusive && !Reopening().Reopened) return support::kFileAccessDenied;
   const std::string path = area->file.IsOpen() ? area->file.Path() : area->path;
   area->file.Close();
-  const OpenSettings& settings = Settings();
+  const OpenSettings& settings = OpeningSettings();
   const int result = area->file.Open(path, exclusive ? settings.ExclusiveMode : settings.ShareMode);
   if (result != platform::kIoOk) return result;
   area->exclusive = exclusive;

@@ -1,19 +1,18 @@
-#include "engine/peek_poke.h"
+#include "engine/internal/peek_poke.h"
 
 #include <algorithm>
 
-#include "engine/locks.h"
-#include "engine/record_io.h"
-#include "engine/work_areas.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/record_io.h"
+#include "engine/internal/work_areas.h"
 #include "platform/io_result.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace engine {
 
 namespace {
 
-constexpr uint16_t kUnexpectedEnd = 213;
-constexpr uint16_t kRecordNotLocked = 1200;
 constexpr size_t kCallTextLimit = 100;
 
 bool InRange(const WorkArea& area, int f, int32_t r) {
@@ -38,7 +37,7 @@ std::string PeekField(WorkArea& area, int f, int32_t r) {
   std::string text(FieldLength(area, f), ' ');
   size_t got = 0;
   int result = area.file.ReadAt(FieldOffset(area, f, r), text.data(), text.size(), &got);
-  if (result == platform::kIoOk && got < text.size()) result = kUnexpectedEnd;
+  if (result == platform::kIoOk && got < text.size()) result = support::kUnexpectedEnd;
   if (result == platform::kIoOk) return text;
   support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [Peek]");
   return {};
@@ -55,7 +54,7 @@ void Poke(const std::string& text, int f, int32_t r) {
   WorkArea* area = RequireTable("Poke");
   if (area == nullptr) return;
   if (!MayChangeRecord(*area, r)) {
-    support::SetError(kRecordNotLocked, "Record not locked " + PokeCall(text, f, r).substr(0, kCallTextLimit));
+    support::SetError(support::kRecordNotLocked, "Record not locked " + PokeCall(text, f, r).substr(0, kCallTextLimit));
     return;
   }
   if (!InRange(*area, f, r)) return;

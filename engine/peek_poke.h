@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/work_area.h"
+#include "engine/table_types.h"
 
 namespace engine {
 
@@ -15,9 +15,6 @@ namespace engine {
 // record count or f above the field count. A failed read records its I/O
 // result (213 when the file ends inside the field) and gives the empty text.
 std::string Peek(int f, int32_t r);
-
-// Peek on a given work area, without the in-use guard.
-std::string PeekField(WorkArea& area, int f, int32_t r);
 
 // Writes the first min(text length, field length) bytes of text over field f
 // of record r; the field's remaining bytes keep their contents and the header

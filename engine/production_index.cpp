@@ -1,6 +1,6 @@
 // The production index flag in a table's header (prolog byte 28).
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 
 namespace engine {

@@ -1,17 +1,16 @@
-#include "engine/record_block_reader.h"
+#include "engine/internal/record_block_reader.h"
 
 #include <algorithm>
 
-#include "engine/record_io.h"
+#include "engine/internal/record_io.h"
 #include "platform/codepage.h"
 #include "platform/io_result.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace engine {
 
 namespace {
-
-constexpr int kUnexpectedEnd = 213;
 
 size_t RecordsPerBlock(const WorkArea& area) {
   return std::max<size_t>(1, RecordBlockReader::kBlockSize / std::max<size_t>(1, area.record_length));
@@ -44,7 +43,7 @@ bool RecordBlockReader::Next() {
   if (buffer_.size() < wanted) buffer_.resize(wanted);
   size_t got = 0;
   int result = area_.file.ReadAt(RecordOffset(area_, next_), buffer_.data(), wanted, &got);
-  if (result == platform::kIoOk && got < wanted) result = kUnexpectedEnd;
+  if (result == platform::kIoOk && got < wanted) result = support::kUnexpectedEnd;
   block_.first = next_;
   block_.count = result == platform::kIoOk ? count : got / area_.record_length;
   block_.bytes = buffer_.data();

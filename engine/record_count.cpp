@@ -1,4 +1,4 @@
-#include "engine/record_count.h"
+#include "engine/internal/record_count.h"
 
 #include <limits>
 

@@ -1,8 +1,9 @@
-#include "engine/record_io.h"
+#include "engine/internal/record_io.h"
 
 #include <string>
 
 #include "platform/io_result.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/oem.h"
 
@@ -10,14 +11,12 @@ namespace engine {
 
 namespace {
 
-constexpr uint16_t kRecordOutOfRange = 212;
-constexpr uint16_t kUnexpectedEnd = 213;
 constexpr size_t kRecordNumberWidth = 6;
 
 std::string RecordNumberText(int32_t r) { return std::to_string(r).substr(0, kRecordNumberWidth); }
 
 void RecordOutOfRange(const WorkArea& area, int32_t r, const char* routine) {
-  support::SetError(kRecordOutOfRange,
+  support::SetError(support::kRecordOutOfRange,
                     "Invalid record number = " + RecordNumberText(r) + " (" + area.path + ")  [" + routine + "]");
 }
 
@@ -63,7 +62,7 @@ void GetDbfRecord(WorkArea& area, int32_t r) {
   area.record.resize(area.record_length);
   size_t got = 0;
   int result = area.file.ReadAt(RecordOffset(area, r), area.record.data(), area.record_length, &got);
-  if (result == platform::kIoOk && got < area.record_length) result = kUnexpectedEnd;
+  if (result == platform::kIoOk && got < area.record_length) result = support::kUnexpectedEnd;
   if (result != platform::kIoOk) {
     support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [GetDbfRecord]");
     return;

@@ -2,18 +2,18 @@
 
 #include <string>
 
+#include "engine/internal/navigation_steps.h"
+#include "engine/internal/record_block_reader.h"
+#include "engine/internal/record_count.h"
+#include "engine/internal/work_areas.h"
 #include "engine/navigation.h"
-#include "engine/navigation_steps.h"
-#include "engine/record_block_reader.h"
-#include "engine/record_count.h"
-#include "engine/work_areas.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace engine {
 
 namespace {
 
-constexpr uint16_t kInvalidParameter = 220;
 constexpr char kReadRoutine[] = "GetDbfRecord";
 
 bool ScanInRecordOrder(WorkArea& area, const RecordBlockVisitor& visit) {
@@ -52,7 +52,7 @@ StoredPlace FieldPlace(int n) {
   const WorkArea* area = RequireTable("FieldPlace()");
   if (area == nullptr) return {};
   if (n < 1 || n > area->field_count()) {
-    support::SetError(kInvalidParameter, "Invalid field number. [FieldPlace(" + std::to_string(n) + ")]");
+    support::SetError(support::kInvalidParameter, "Invalid field number. [FieldPlace(" + std::to_string(n) + ")]");
     return {};
   }
   const FieldEntry& field = area->fields[static_cast<size_t>(n) - 1];

@@ -1,7 +1,7 @@
-#include "engine/records.h"
+#include "engine/internal/records.h"
 
-#include "engine/fields_convert.h"
-#include "engine/work_areas.h"
+#include "engine/internal/fields_convert.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 namespace engine {
 
-OpenSettings& Settings() {
+OpenSettings& OpeningSettings() {
   static OpenSettings settings;
   return settings;
 }
 
-void ResetOpenSettings() { Settings() = OpenSettings{}; }
+void ResetOpenSettings() { OpeningSettings() = OpenSettings{}; }
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// Whether new tables hold ANSI or OEM text is support::Settings().AnsiTables.
+// Whether a table holds ANSI or OEM text is chosen per open (Use); without
+// a choice, support::Settings().AnsiTables decides.
 struct OpenSettings {
   // File mode of a non-exclusive open: read/write, others may read and write.
   uint8_t ShareMode = platform::kModeShared;
@@ -24,7 +25,7 @@ struct OpenSettings {
 };
 
 // The one settings record of the process.
-OpenSettings& Settings();
+OpenSettings& OpeningSettings();
 
 // Puts every setting back to its start-up value.
 void ResetOpenSettings();

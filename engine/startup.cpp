@@ -1,11 +1,11 @@
 #include "engine/startup.h"
 
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 #include "engine/locate.h"
 #include "engine/pack.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 
 namespace engine {

@@ -4,9 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/work_area.h"
+#include "engine/table_types.h"
 
 namespace engine {
+
+// How an opened table stores its text: in the OEM code page (translated on
+// each read and write) or in the ANSI one as the engine holds it. kSetting
+// follows the engine-wide AnsiTables setting.
+enum class TableText : uint8_t { kSetting, kOem, kAnsi };
 
 // Opens a table into the current work area, closing whatever was open there.
 // The command is a file name followed by option words:
@@ -14,12 +19,15 @@ namespace engine {
 // Without a field buffer (nullptr, size 0) the engine allocates one; a
 // caller's buffer must have exactly the size the field table needs (error
 // 266 otherwise). An empty command only closes the work area. Failures leave
-// the slot empty and are recorded in the error state.
-void Use(const std::string& command, void* field_buffer = nullptr, uint16_t size = 0);
+// the slot empty and are recorded in the error state. `text` says how the
+// table stores its text.
+void Use(const std::string& command, void* field_buffer = nullptr, uint16_t size = 0,
+         TableText text = TableText::kSetting);
 
 // Use that installs the two translation routines (either may be nullptr).
 void UseTranslated(const std::string& command, void* field_buffer, uint16_t size,
-                   TranslationRoutine read_translation, TranslationRoutine write_translation);
+                   TranslationRoutine read_translation, TranslationRoutine write_translation,
+                   TableText text = TableText::kSetting);
 
 // Closes the table of the current work area: indexes, locks and memo file are
 // released and a changed header is written. Nothing happens when the slot is

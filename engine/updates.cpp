@@ -3,24 +3,19 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/hooks.h"
-#include "engine/locks.h"
-#include "engine/navigation.h"
-#include "engine/record_count.h"
-#include "engine/record_io.h"
-#include "engine/records.h"
-#include "engine/work_areas.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/record_count.h"
+#include "engine/internal/record_io.h"
+#include "engine/internal/records.h"
+#include "engine/internal/work_areas.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace engine {
 
 namespace {
-
-constexpr uint16_t kMustLockToAppend = 5;
-constexpr uint16_t kRecordOutOfRange = 212;
-constexpr uint16_t kInternalError = 254;
-constexpr uint16_t kInvalidOperation = 1103;
-constexpr uint16_t kRecordNotLocked = 1200;
 
 std::string Quoted(const std::string& path) { return "Database \"" + path + "\""; }
 
@@ -48,7 +43,7 @@ void WriteDeletedFlag(WorkArea& area, bool deleted) {
 // record first: the caller's values wait in the swap buffer meanwhile.
 bool ShowStoredRecordToIndexes(WorkArea& area) {
   if (area.swap_buffer.size() < area.field_buffer_size) {
-    support::SetError(kInternalError, area.path + " Swap-buffer NIL. [REPLACE]");
+    support::SetError(support::kInternalError, area.path + " Swap-buffer NIL. [REPLACE]");
     return false;
   }
   LockSemaphore(true);
@@ -71,7 +66,7 @@ void Append() {
   WorkArea* area = RequireTable("Append");
   if (area == nullptr) return;
   if (!area->exclusive && area->lock_state != kAppendLockHeld) {
-    support::SetError(kMustLockToAppend, "File must be locked to append: " + area->path + " [APPEND]");
+    support::SetError(support::kFileAccessDenied, "File must be locked to append: " + area->path + " [APPEND]");
     return;
   }
   RefreshRecordCount(*area);
@@ -95,16 +90,16 @@ void Replace() {
   WorkArea* area = RequireTable("Replace");
   if (area == nullptr) return;
   if (area->current_record < 1) {
-    support::SetError(kRecordOutOfRange, Quoted(area->path) + " is empty. [REPLACE]");
+    support::SetError(support::kRecordOutOfRange, Quoted(area->path) + " is empty. [REPLACE]");
     return;
   }
   if (area->current_record > area->record_count) {
-    support::SetError(kRecordOutOfRange, Quoted(area->path) + " is at EOF. [REPLACE]");
+    support::SetError(support::kRecordOutOfRange, Quoted(area->path) + " is at EOF. [REPLACE]");
     return;
   }
   const bool indexed = IndexInControl();
   if (!MayChangeRecord(*area, area->current_record)) {
-    support::SetError(kRecordNotLocked,
+    support::SetError(support::kRecordNotLocked,
                       "Record #" + std::to_string(area->current_record) + " in " + area->path + " [REPLACE]");
     return;
   }
@@ -124,7 +119,7 @@ void DeleteRec() {
   WorkArea* area = RequireTable("DeleteRec");
   if (area == nullptr) return;
   if (!MayChangeRecord(*area, area->current_record)) {
-    support::SetError(kRecordNotLocked, area->path + " Record not locked [DeleteRec]");
+    support::SetError(support::kRecordNotLocked, area->path + " Record not locked [DeleteRec]");
     return;
   }
   if (RecordInRange(*area)) WriteDeletedFlag(*area, true);
@@ -135,12 +130,12 @@ void RecallRec() {
   WorkArea* area = RequireTable("RecallRec");
   if (area == nullptr) return;
   if (!MayChangeRecord(*area, area->current_record)) {
-    support::SetError(kRecordNotLocked, "Record not locked [RecallRec]");
+    support::SetError(support::kRecordNotLocked, "Record not locked [RecallRec]");
     return;
   }
   RefreshRecordCount(*area);
   if (!RecordInRange(*area)) {
-    support::SetError(kInvalidOperation, area->path + " at EOF [RecallRec]");
+    support::SetError(support::kInvalidOperation, area->path + " at EOF [RecallRec]");
     return;
   }
   WriteDeletedFlag(*area, false);

@@ -3,16 +3,17 @@
 #include <string>
 #include <utility>
 
-#include "engine/dbf_header.h"
-#include "engine/hooks.h"
-#include "engine/navigation.h"
-#include "engine/record_count.h"
-#include "engine/records.h"
+#include "engine/internal/dbf_header.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/record_count.h"
+#include "engine/internal/records.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/ansi_case.h"
 #include "platform/paths.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/path_names.h"
 #include "support/settings.h"
@@ -30,7 +31,13 @@ struct OpenRequest {
   std::string path;     // full path with extension
   std::string alias;
   bool exclusive = false;
+  TableText text = TableText::kSetting;
 };
+
+bool StoresOemText(TableText text) {
+  if (text == TableText::kSetting) return !support::Settings().AnsiTables;
+  return text == TableText::kOem;
+}
 
 // Takes every " EXCLUSIVE" out of the command (which ends with a blank, so a
 // whole word is always followed by one); true when there was one.
@@ -71,7 +78,7 @@ OpenRequest ParseCommand(std::string command) {
 }
 
 uint8_t FileModeFor(bool exclusive) {
-  const OpenSettings& settings = Settings();
+  const OpenSettings& settings = OpeningSettings();
   if (settings.OpenModeOverride) return *settings.OpenModeOverride;
   return exclusive ? settings.ExclusiveMode : settings.ShareMode;
 }
@@ -89,9 +96,9 @@ std::unique_ptr<WorkArea> NewWorkArea(const OpenRequest& request, platform::File
   area->file = std::move(file);
   area->exclusive = request.exclusive;
   area->alias = request.alias;
-  area->oem = !support::Settings().AnsiTables;
+  area->oem = StoresOemText(request.text);
   area->record_count = header.record_count;
-  if (Settings().RecountOnOpen) CountRecordsFromFileSize(*area, area->record_count);
+  if (OpeningSettings().RecountOnOpen) CountRecordsFromFileSize(*area, area->record_count);
   const bool empty = area->record_count <= 0;
   area->current_record = empty ? 0 : 1;
   area->bof = empty;
@@ -128,7 +135,7 @@ bool AttachFieldBuffer(WorkArea& area, const OpenRequest& request, void* buffer,
   }
   if (size != needed) {
     CloseQuietly();
-    support::SetError(266, "Database record/buffer size mismatch: " + request.command + " [USE()]\n\r" +
+    support::SetError(support::kInvalidSize, "Database record/buffer size mismatch: " + request.command + " [USE()]\n\r" +
                                "Record Size=" + std::to_string(needed) + ", Buffer Size=" + std::to_string(size));
     return false;
   }
@@ -181,7 +188,7 @@ void OpenMemoFile(const WorkArea& area, const OpenRequest& request) {
 }  // namespace
 
 void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t size,
-                   TranslationRoutine read_translation, TranslationRoutine write_translation) {
+                   TranslationRoutine read_translation, TranslationRoutine write_translation, TableText text) {
   support::ClearErrorCode();
   CloseDbf();
   if (support::ErrorCode() != 0) return;
@@ -189,15 +196,15 @@ void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t
   if (command.empty()) return;
   command = platform::AnsiUpper(command) + " ";
   if (command.find("LINKED LIST") != std::string::npos || command.find("VIRTUAL FILE") != std::string::npos) {
-    support::SetError(1101, "[USE(" + command + ",<@Buffer>,<size>)]");
+    support::SetError(support::kVirtualFileManagerMissing, "[USE(" + command + ",<@Buffer>,<size>)]");
     return;
   }
   if ((field_buffer == nullptr) != (size == 0)) {
-    support::SetError(220, "Buffer is NIL or size is zero, attempting to open " + command + " [USE]");
+    support::SetError(support::kInvalidParameter, "Buffer is NIL or size is zero, attempting to open " + command + " [USE]");
     return;
   }
   const OpenRequest request = ParseCommand(command);
-  const OpenSettings& settings = Settings();
+  const OpenSettings& settings = OpeningSettings();
   const bool exclusive = request.exclusive || settings.ShareMode == settings.ExclusiveMode;
 
   platform::File file;
@@ -214,6 +221,7 @@ void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t
 
   OpenRequest opened = request;
   opened.exclusive = exclusive;
+  opened.text = text;
   std::unique_ptr<WorkArea>& slot = WorkAreas().slots[CurrentArea()];
   slot = NewWorkArea(opened, std::move(file), std::move(header.header));
   WorkArea& area = *slot;
@@ -221,7 +229,7 @@ void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t
   if (AliasInUseElsewhere(area.alias)) {
     const std::string alias = area.alias;
     CloseQuietly();
-    support::SetError(220, "Alias name \"" + alias + "\" already in use. [USE]");
+    support::SetError(support::kInvalidParameter, "Alias name \"" + alias + "\" already in use. [USE]");
     return;
   }
   area.read_translation = read_translation;
@@ -231,8 +239,8 @@ void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t
   OpenMemoFile(area, request);
 }
 
-void Use(const std::string& command, void* field_buffer, uint16_t size) {
-  UseTranslated(command, field_buffer, size, nullptr, nullptr);
+void Use(const std::string& command, void* field_buffer, uint16_t size, TableText text) {
+  UseTranslated(command, field_buffer, size, nullptr, nullptr, text);
 }
 
 }  // namespace engine

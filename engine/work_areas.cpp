@@ -1,5 +1,6 @@
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace engine {
@@ -29,10 +30,10 @@ void Select(uint8_t n) {
         return;
       }
     }
-    support::SetError(220, "No free workarea available [Select(0)]");
+    support::SetError(support::kInvalidParameter, "No free workarea available [Select(0)]");
     return;
   }
-  support::SetError(220, "Invalid workarea selected = [Select(" + std::to_string(n) + ")]");
+  support::SetError(support::kInvalidParameter, "Invalid workarea selected = [Select(" + std::to_string(n) + ")]");
 }
 
 uint8_t CurrentArea() { return WorkAreas().current; }
@@ -50,7 +51,7 @@ WorkArea* CurrentWorkArea() { return AreaInSlot(WorkAreas().current); }
 
 WorkArea* RequireTable(const std::string& routine) {
   if (WorkArea* area = CurrentWorkArea()) return area;
-  support::SetError(215, "No database in use [" + routine + "]  WorkArea = " + std::to_string(CurrentArea()));
+  support::SetError(support::kNoDatabaseInUse, "No database in use [" + routine + "]  WorkArea = " + std::to_string(CurrentArea()));
   return nullptr;
 }
 

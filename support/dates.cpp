@@ -197,7 +197,7 @@ std::string CenturyDigits(std::string_view year) { return std::to_string(Century
 bool IsLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
 
 bool ValidateDate(std::string& text) {
-  const EngineSettings& settings = Settings();
+  const Conventions& settings = Settings();
   std::string s = TrimBlanks(text).substr(0, kDateLimit);
   DateToInternal(s);
   if (s == EmptyDate(0)) {

@@ -201,6 +201,14 @@ void ReportError() {
   HaltProgram(state.ErrorCode);
 }
 
+void SetErrorCode(uint16_t code) { Errors().ErrorCode = code; }
+
+void NoteQuietError(uint16_t code, const std::string& detail) {
+  ErrorState& state = Errors();
+  state.ErrorCode = code;
+  state.ErrorDetail = detail;
+}
+
 void ReportPendingError() {
   if (Errors().ErrorCode != 0 && Errors().AutoReport) ReportError();
 }

@@ -34,6 +34,12 @@ inline uint16_t ErrorCode() { return Errors().ErrorCode; }
 inline void ClearErrorCode() { Errors().ErrorCode = 0; }
 
 void SetError(uint16_t code, const std::string& detail);
+// Sets ErrorCode alone: no detail, nothing reported (the caller reports with
+// ReportPendingError when it must). For codes handed on from a lower call.
+void SetErrorCode(uint16_t code);
+// Leaves a code and its detail for the caller to inspect, without reporting
+// them and without touching LastError.
+void NoteQuietError(uint16_t code, const std::string& detail);
 void ReportError();
 // If a code is pending and AutoReport is on, reports it (the convention after
 // setting ErrorCode directly).

@@ -9,6 +9,7 @@
 #include "platform/file_stamp.h"
 #include "platform/io_result.h"
 #include "platform/native_path.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/file_search.h"
 #include "support/file_state.h"
@@ -24,14 +25,14 @@ void EraseMatchingFiles(const std::string& pattern) {
   const PathParts parts = SplitPath(FullPath(pattern));
   SearchRecord record;
   int step = FindFirstEntry(parts.directory + parts.name + parts.extension, 0, record);
-  Errors().ErrorCode = static_cast<uint16_t>(step);
+  SetErrorCode(static_cast<uint16_t>(step));
   unsigned failures = 0;
   while (step == platform::kIoOk) {
     if (EraseOne(record.Folder + record.Name) != platform::kIoOk) ++failures;
     step = FindNextEntry(record);
   }
   FindCloseEntry(record);
-  if (failures > 0) SetError(5, "Could not erase " + std::to_string(failures) + " files like " + pattern);
+  if (failures > 0) SetError(kFileAccessDenied, "Could not erase " + std::to_string(failures) + " files like " + pattern);
 }
 
 }  // namespace

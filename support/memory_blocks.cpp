@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace support {
@@ -17,7 +18,7 @@ void FreeMem(void*& pointer, uint16_t /*size*/) {
   void* block = pointer;
   pointer = nullptr;
   if (block == nullptr) {
-    SetError(9, "Attempt to free NIL pointer [FreeMem()]");
+    SetError(kMemoryBlockInvalid, "Attempt to free NIL pointer [FreeMem()]");
     return;
   }
   std::free(block);

@@ -3,11 +3,11 @@
 namespace support {
 
 namespace {
-EngineSettings settings;
+Conventions settings;
 }
 
-EngineSettings& Settings() { return settings; }
+Conventions& Settings() { return settings; }
 
-void ResetSettings() { settings = EngineSettings{}; }
+void ResetSettings() { settings = Conventions{}; }
 
 }  // namespace support

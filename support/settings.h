@@ -8,7 +8,7 @@
 
 namespace support {
 
-struct EngineSettings {
+struct Conventions {
   // 0..8, chosen from the user's language at start-up; the first date type.
   uint8_t CountryCode = 0;
   // Decimal and thousands characters of number texts (Windows-1252).
@@ -26,7 +26,7 @@ struct EngineSettings {
 };
 
 // The one settings object of the process.
-EngineSettings& Settings();
+Conventions& Settings();
 
 // Puts every setting back to the values above (not the start-up values, which
 // depend on the user's language and today's date).

@@ -43,7 +43,7 @@ void SupportStartup() { SupportStartupFor(platform::UserLanguageFromEnvironment(
 void SupportStartupFor(const platform::UserLanguage& language) {
   ResetErrorState();
   ResetSettings();
-  EngineSettings& settings = Settings();
+  Conventions& settings = Settings();
   settings.CountryCode = CountryCodeOf(language);
   if (UsesDecimalComma(settings.CountryCode)) {
     settings.DecimalChar = ',';
@@ -58,7 +58,7 @@ void SupportStartupFor(const platform::UserLanguage& language) {
 }
 
 void AdoptLocaleConventions(const platform::LocaleConventions& conventions) {
-  EngineSettings& settings = Settings();
+  Conventions& settings = Settings();
   if (conventions.thousands_separator) settings.ThousandChar = *conventions.thousands_separator;
   if (conventions.decimal_separator) settings.DecimalChar = *conventions.decimal_separator;
   settings.CenturyOn = UpperText(conventions.short_date_pattern).find("YYYY") != std::string::npos;

@@ -10,6 +10,7 @@
 #include "platform/io_result.h"
 #include "platform/native_path.h"
 #include "platform/temp_folder.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/path_names.h"
 
@@ -18,8 +19,6 @@ namespace support {
 namespace {
 
 constexpr unsigned kNameCount = 0xFFFF;  // nnnn runs through 0001 to FFFF
-// Windows' number for "the file exists": every name is taken.
-constexpr uint16_t kAllNamesTaken = 80;
 
 // Where this process starts looking: different for processes that start at
 // the same moment, and moving on between calls.
@@ -65,7 +64,7 @@ std::string UniqueFilename() {
     }
     if (errno != EEXIST) return Fail(CreateFailure(errno));
   }
-  return Fail(kAllNamesTaken);
+  return Fail(kFileExists);
 }
 
 }  // namespace support

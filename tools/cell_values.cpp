@@ -3,7 +3,6 @@
 #include <charconv>
 #include <limits>
 
-#include "engine/fields.h"
 #include "platform/codepage.h"
 #include "support/dates.h"
 #include "support/numbers.h"
@@ -123,13 +122,19 @@ std::optional<bool> ParseFlag(const std::string& text) {
 
 }  // namespace
 
-void PinValueConventions(bool ansi_tables) {
-  support::EngineSettings& settings = support::Settings();
-  settings.AnsiTables = ansi_tables;
+void PinValueConventions() {
+  support::Conventions& settings = support::Settings();
   settings.DecimalChar = '.';
   settings.ThousandChar = ',';
   settings.CenturyOn = true;
   support::SetDateFormat(kAmericanDates);
+}
+
+engine::TableOptions CommandTableOptions(bool ansi, bool read_only) {
+  engine::TableOptions options;
+  options.text = ansi ? engine::TableText::kAnsi : engine::TableText::kOem;
+  options.read_only = read_only;
+  return options;
 }
 
 std::optional<std::string> DisplayDate(const std::string& text) {
@@ -167,18 +172,18 @@ std::string ReadCell(const engine::FieldEntry& field, bool oem_table, const std:
   }
 }
 
-void StoreCell(int n, const engine::FieldEntry& field, const CellValue& value) {
-  switch (field.type) {
+void StoreCell(engine::Table& table, int n, const CellValue& value) {
+  switch (table.FieldAt(n).type) {
     case 'C':
     case 'D':
-      engine::SetFieldText(n, value.text);
+      table.SetText(n, value.text);
       break;
     case 'N':
     case 'F':
-      engine::SetFieldNumber(n, value.number);
+      table.SetNumber(n, value.number);
       break;
     case 'L':
-      engine::SetFieldLogical(n, value.flag);
+      table.SetLogical(n, value.flag);
       break;
     default:  // M: no memo
       break;

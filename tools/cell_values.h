@@ -8,15 +8,18 @@
 #include <optional>
 #include <string>
 
-#include "engine/locate.h"
-#include "engine/work_area.h"
+#include "engine/table.h"
 
 namespace tools {
 
-// Sets the conventions the commands' value forms rely on: tables store ANSI
-// text when `ansi_tables` is set and OEM text otherwise; number texts use a
+// Sets the conventions the commands' value forms rely on: number texts use a
 // point; dates are shown month first with four-digit years (MM/DD/YYYY).
-void PinValueConventions(bool ansi_tables);
+void PinValueConventions();
+
+// Options that open a table for a command: shared, its text in Windows-1252
+// with --ansi (`ansi`) and in code page 850 without; read-only with `read_only`,
+// then also without keeping others from the file.
+engine::TableOptions CommandTableOptions(bool ansi, bool read_only);
 
 // The date of a YYYY-MM-DD or YYYYMMDD text in the display form MM/DD/YYYY;
 // empty for a blank text; nothing when it is no valid date.
@@ -36,8 +39,8 @@ struct CellValue {
 // date, number or logical, a memo.
 std::string ReadCell(const engine::FieldEntry& field, bool oem_table, const std::string& text, CellValue& value);
 
-// Puts a value that ReadCell accepted into field n of the field buffer.
-void StoreCell(int n, const engine::FieldEntry& field, const CellValue& value);
+// Puts a value that ReadCell accepted into field n of the table's field buffer.
+void StoreCell(engine::Table& table, int n, const CellValue& value);
 
 // A command-line value in the form Locate wants for the field; nothing (and
 // `problem` set) when it cannot be read as one.

@@ -8,13 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fields.h"
-#include "engine/locks.h"
-#include "engine/records.h"
-#include "engine/tables.h"
-#include "engine/updates.h"
-#include "engine/work_areas.h"
-#include "support/errors.h"
+#include "engine/table.h"
 #include "support/text.h"
 #include "tools/cell_values.h"
 #include "tools/commands.h"
@@ -37,14 +31,14 @@ constexpr int kDeletedMark = -1;
 
 // The field number of each column of the header row, or one of the two
 // values above.
-bool MapColumns(const CsvRow& header, std::vector<int>& columns, std::string& problem) {
+bool MapColumns(engine::Table& table, const CsvRow& header, std::vector<int>& columns, std::string& problem) {
   for (const std::string& cell : header.cells) {
     if (cell == kRecordNumberColumn || cell == kDeletedColumn) {
       columns.push_back(cell == kDeletedColumn ? kDeletedMark : kSkippedColumn);
       continue;
     }
     const std::optional<std::string> name = ArgumentToAnsi(cell);
-    const int f = name ? engine::FieldNo(support::TrimBlanks(*name)) : 0;
+    const int f = name ? table.FieldNo(support::TrimBlanks(*name)) : 0;
     if (f == 0) {
       problem = "line " + std::to_string(header.line) + ": the table has no field \"" + cell + "\"";
       return false;
@@ -62,7 +56,7 @@ bool MapColumns(const CsvRow& header, std::vector<int>& columns, std::string& pr
 
 // Reads every cell of a row and, with `store`, puts the values into the field
 // buffer; the problem of the first cell that does not fit, or empty.
-std::string ReadRow(const engine::WorkArea& area, const std::vector<int>& columns, const CsvRow& row, bool store) {
+std::string ReadRow(engine::Table& table, const std::vector<int>& columns, const CsvRow& row, bool store) {
   const std::string where = "line " + std::to_string(row.line) + ": ";
   if (row.cells.size() != columns.size()) {
     return where + std::to_string(row.cells.size()) + " values where the header names " +
@@ -73,16 +67,16 @@ std::string ReadRow(const engine::WorkArea& area, const std::vector<int>& column
     if (columns[i] == kDeletedMark) {
       const std::string& mark = row.cells[i];
       if (mark != "0" && mark != "1" && !mark.empty()) return where + kDeletedColumn + ": write 1 or 0";
-      if (store) engine::FieldAddress(0)[0] = mark == "1" ? 1 : 0;
+      if (store) table.SetDeleted(mark == "1");
       continue;
     }
-    const engine::FieldEntry& field = area.fields[columns[i] - 1];
+    const engine::FieldEntry& field = table.FieldAt(columns[i]);
     const std::optional<std::string> text = ArgumentToAnsi(row.cells[i]);
     if (!text) return where + field.name + ": \"" + row.cells[i] + "\" holds characters that Windows-1252 cannot store";
     CellValue value;
-    const std::string problem = ReadCell(field, area.oem, *text, value);
+    const std::string problem = ReadCell(field, table.StoresOemText(), *text, value);
     if (!problem.empty()) return where + field.name + ": " + problem;
-    if (store) StoreCell(columns[i], field, value);
+    if (store) StoreCell(table, columns[i], value);
   }
   return {};
 }
@@ -90,37 +84,36 @@ std::string ReadRow(const engine::WorkArea& area, const std::vector<int>& column
 // Checks every data row after the header against the table without writing
 // anything; the first problem (a malformed row included), or empty. `rows`
 // counts the data rows.
-std::string CheckRows(const engine::WorkArea& area, const std::vector<int>& columns, CsvReader& reader,
+std::string CheckRows(engine::Table& table, const std::vector<int>& columns, CsvReader& reader,
                       size_t& rows) {
   CsvRow row;
   for (rows = 0; reader.Next(row); ++rows) {
-    std::string problem = ReadRow(area, columns, row, false);
+    std::string problem = ReadRow(table, columns, row, false);
     if (!problem.empty()) return problem + " (nothing was appended)";
   }
   return reader.Error();
 }
 
 // Appends one checked row under the append lock.
-bool AppendRow(engine::WorkArea& area, const std::vector<int>& columns, const CsvRow& row) {
-  engine::ClearRecord();
-  ReadRow(area, columns, row, true);
-  if (!WaitForLock(&engine::ALock)) {
+bool AppendRow(engine::Table& table, const std::vector<int>& columns, const CsvRow& row) {
+  table.ClearRecord();
+  ReadRow(table, columns, row, true);
+  if (!WaitForLock([&] { return table.AppendLock(); })) {
     PrintCommandError("append",
                       "line " + std::to_string(row.line) + ": another program held the append lock for 10 seconds");
     return false;
   }
-  engine::Append();
-  const bool appended = support::ErrorCode() == 0;
+  const bool appended = table.Append();
   if (!appended) PrintEngineError();
-  engine::Unlock();
+  table.Unlock();
   return appended;
 }
 
 int RunAppend(const Arguments& args) {
   SplitArguments command;
   if (!SplitFlags(args, {"--ansi"}, command) || command.words.size() != 1) return UsageError(kAppendCommand);
-  const std::optional<std::string> table = ArgumentToAnsi(command.words[0]);
-  if (!table) return PrintArgumentError(command.words[0]);
+  const std::optional<std::string> name = ArgumentToAnsi(command.words[0]);
+  if (!name) return PrintArgumentError(command.words[0]);
   const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   CsvReader checking(input);
   CsvRow header;
@@ -128,16 +121,14 @@ int RunAppend(const Arguments& args) {
     return PrintCommandError("append", checking.Error().empty() ? "no header row naming the fields" : checking.Error());
   }
 
-  PinValueConventions(command.Has("--ansi"));
-  support::AutoReportOff quiet;
-  engine::Use(*table);
-  if (support::ErrorCode() != 0) return PrintEngineError();
-  engine::WorkArea& area = *engine::CurrentWorkArea();
+  PinValueConventions();
+  engine::Table table;
+  if (!table.Open(*name, CommandTableOptions(command.Has("--ansi"), false))) return PrintEngineError();
   std::vector<int> columns;
   std::string problem;
   size_t rows = 0;
-  if (!MapColumns(header, columns, problem)) return PrintCommandError("append", problem);
-  problem = CheckRows(area, columns, checking, rows);
+  if (!MapColumns(table, header, columns, problem)) return PrintCommandError("append", problem);
+  problem = CheckRows(table, columns, checking, rows);
   if (!problem.empty()) return PrintCommandError("append", problem);
 
   // The input is read a second time, now appending each row.
@@ -145,9 +136,8 @@ int RunAppend(const Arguments& args) {
   CsvRow row;
   appending.Next(header);
   size_t appended = 0;
-  while (appending.Next(row) && AppendRow(area, columns, row)) ++appended;
-  engine::CloseDbf();
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  while (appending.Next(row) && AppendRow(table, columns, row)) ++appended;
+  if (!table.Close()) return PrintEngineError();
   std::printf("%zu records appended\n", appended);
   return appended == rows ? kExitOk : kExitFailure;
 }

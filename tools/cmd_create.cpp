@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/create.h"
+#include "engine/table.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "support/errors.h"
 #include "support/text.h"
 #include "tools/commands.h"
 #include "tools/console.h"
@@ -153,9 +153,7 @@ int RunCreate(const Arguments& args) {
     }
     if (!existing.empty()) return kExitFailure;
   }
-  support::AutoReportOff quiet;
-  engine::CreateDbf(request->table, request->fields);
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  if (!engine::Table::Create(request->table, request->fields)) return PrintEngineError();
   for (const std::string& path : files) {
     std::printf("%s\n", AnsiToUtf8(platform::ResolveCaseInsensitive(path)).c_str());
   }

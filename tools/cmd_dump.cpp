@@ -4,12 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/record_scan.h"
-#include "engine/settings.h"
-#include "engine/tables.h"
-#include "engine/work_areas.h"
-#include "support/errors.h"
-#include "support/settings.h"
+#include "engine/table.h"
+#include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
 #include "tools/csv_records.h"
@@ -20,8 +16,8 @@ namespace {
 
 // Writes every record the table holds, read a block at a time; false when
 // the scan ended on an engine error.
-bool WriteRecords(CsvRecordWriter& out) {
-  return engine::ScanRecords([&](const engine::RecordBlock& block) {
+bool WriteRecords(engine::Table& table, CsvRecordWriter& out) {
+  return table.ScanRecords([&](const engine::RecordBlock& block) {
     out.WriteBlock(block);
     return true;
   });
@@ -39,23 +35,20 @@ int RunDump(const Arguments& args) {
   }
   if (tables.size() != 1 || tables[0].find_first_not_of(' ') == std::string::npos) return UsageError(kDumpCommand);
 
-  support::Settings().AnsiTables = ansi;
   // Read only, without keeping others from the file, and every record the
   // file holds, whatever its header says.
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
-  engine::Settings().RecountOnOpen = true;
-  support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(tables[0])) return failed;
+  engine::TableOptions options = CommandTableOptions(ansi, true);
+  options.count_from_file_size = true;
+  engine::Table table;
+  if (const int failed = OpenTableArgument(table, tables[0], options)) return failed;
   {
-    CsvRecordWriter out(engine::CurrentWorkArea()->fields, stdout);
+    CsvRecordWriter out(table.Fields(), stdout);
     out.WriteHeader();
-    const bool complete = WriteRecords(out);
+    const bool complete = WriteRecords(table, out);
     out.Flush();
     if (!complete) return PrintEngineError();
   }
-  engine::CloseDbf();
-  if (support::ErrorCode() != 0) return PrintEngineError();
-  return kExitOk;
+  return table.Close() ? kExitOk : PrintEngineError();
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/settings.h"
-#include "engine/tables.h"
-#include "engine/work_areas.h"
-#include "support/errors.h"
+#include "engine/table.h"
+#include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
 
@@ -30,27 +28,24 @@ void PrintField(const engine::FieldEntry& field) {
   std::printf("  %s %c %3u %3u\n", name.c_str(), field.type, field.length, field.decimals);
 }
 
-void PrintTable(const engine::WorkArea& area, bool production_index) {
-  std::printf("Version byte:     0x%02X\n", area.version_byte());
-  std::printf("Header form:      %s\n", FormName(area.form));
-  std::printf("Record count:     %d\n", area.record_count);
-  std::printf("Header length:    %d\n", area.header_length);
-  std::printf("Record length:    %u\n", area.record_length);
-  std::printf("Production index: %s\n", production_index ? "yes" : "no");
-  std::printf("Fields:           %u\n", area.field_count());
-  for (const engine::FieldEntry& field : area.fields) PrintField(field);
+void PrintTable(engine::Table& table) {
+  std::printf("Version byte:     0x%02X\n", table.VersionByte());
+  std::printf("Header form:      %s\n", FormName(table.Form()));
+  std::printf("Record count:     %d\n", table.RecordCount());
+  std::printf("Header length:    %d\n", table.HeaderLength());
+  std::printf("Record length:    %u\n", table.RecordLength());
+  std::printf("Production index: %s\n", table.HasProductionIndex() ? "yes" : "no");
+  std::printf("Fields:           %zu\n", table.Fields().size());
+  for (const engine::FieldEntry& field : table.Fields()) PrintField(field);
 }
 
 int RunInfo(const Arguments& args) {
   if (args.size() != 1 || args[0].find_first_not_of(' ') == std::string::npos) return UsageError(kInfoCommand);
   // Read only, and without keeping others from the file.
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
-  support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(args[0])) return failed;
-  PrintTable(*engine::CurrentWorkArea(), engine::HasProductionIndex());
-  engine::CloseDbf();
-  if (support::ErrorCode() != 0) return PrintEngineError();
-  return kExitOk;
+  engine::Table table;
+  if (const int failed = OpenTableArgument(table, args[0], CommandTableOptions(false, true))) return failed;
+  PrintTable(table);
+  return table.Close() ? kExitOk : PrintEngineError();
 }
 
 }  // namespace

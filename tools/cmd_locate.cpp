@@ -5,13 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/locate.h"
-#include "engine/navigation.h"
-#include "engine/fields.h"
-#include "engine/settings.h"
-#include "engine/tables.h"
-#include "engine/work_areas.h"
-#include "support/errors.h"
+#include "engine/table.h"
 #include "support/oem.h"
 #include "tools/cell_values.h"
 #include "tools/commands.h"
@@ -31,28 +25,27 @@ int RunLocate(const Arguments& args) {
   if (!value_text) return PrintArgumentError(split.words[2]);
   const std::optional<std::string> field_name = ArgumentToAnsi(split.words[1]);
   if (!field_name) return PrintArgumentError(split.words[1]);
-  PinValueConventions(split.Has("--ansi"));
+  PinValueConventions();
   // Read only, and without keeping others from the file.
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
-  support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(split.words[0])) return failed;
-  const engine::WorkArea& area = *engine::CurrentWorkArea();
+  const engine::TableOptions options = CommandTableOptions(split.Has("--ansi"), true);
+  engine::Table table;
+  if (const int failed = OpenTableArgument(table, split.words[0], options)) return failed;
   engine::SearchValue value = *value_text;
-  if (const int f = engine::FieldNo(*field_name); f > 0) {
+  if (const int f = table.FieldNo(*field_name); f > 0) {
     std::string problem;
-    const engine::FieldEntry& field = area.fields[f - 1];
+    const engine::FieldEntry& field = table.FieldAt(f);
     // Locate compares the text as the file stores it: in an OEM table, the
     // value's text in the OEM code page.
-    const bool stored_text = field.type == 'C' && area.oem;
+    const bool stored_text = field.type == 'C' && table.StoresOemText();
     const std::optional<engine::SearchValue> typed =
         SearchValueFor(field, stored_text ? support::AnsiToOemStr(*value_text) : *value_text, problem);
     if (!typed) return PrintCommandError("locate", problem);
     value = *typed;
   }
-  const bool found = engine::Locate(*field_name, {value}, split.Has("--nocase"), split.Has("--exact"), true);
-  if (support::ErrorCode() != 0) return PrintEngineError();
-  const int32_t r = engine::RecNo();
-  engine::CloseDbf();
+  const bool found = table.Locate(*field_name, value, split.Has("--nocase"), split.Has("--exact"));
+  if (engine::Table::ErrorCode() != 0) return PrintEngineError();
+  const int32_t r = table.RecNo();
+  table.Close();
   if (!found) return kExitFailure;
   std::printf("%d\n", r);
   return kExitOk;

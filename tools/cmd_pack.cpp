@@ -3,10 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/navigation.h"
-#include "engine/pack.h"
-#include "engine/tables.h"
-#include "support/errors.h"
+#include "engine/table.h"
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
@@ -19,14 +16,15 @@ namespace {
 int RunPack(const Arguments& args) {
   SplitArguments split;
   if (!SplitFlags(args, {"--ansi"}, split) || split.words.size() != 1) return UsageError(kPackCommand);
-  PinValueConventions(split.Has("--ansi"));
-  support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(split.words[0])) return failed;
-  const bool packed = engine::Pack();
-  if (support::ErrorCode() != 0) return PrintEngineError();
-  const int32_t kept = engine::RecCount();
-  engine::CloseDbf();
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  PinValueConventions();
+  engine::Table table;
+  if (const int failed = OpenTableArgument(table, split.words[0], CommandTableOptions(split.Has("--ansi"), false))) {
+    return failed;
+  }
+  const bool packed = table.Pack();
+  if (engine::Table::ErrorCode() != 0) return PrintEngineError();
+  const int32_t kept = table.RecordCount();
+  if (!table.Close()) return PrintEngineError();
   if (!packed) {
     std::fprintf(stderr, "tomekeep-db pack: %s is open in another program; nothing was changed\n",
                  split.words[0].c_str());

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/tables.h"
 #include "platform/native_path.h"
-#include "support/errors.h"
 #include "tools/commands.h"
 
 namespace tools {
@@ -16,7 +14,7 @@ std::optional<std::string> ArgumentToAnsi(const std::string& argument) {
 }
 
 int PrintEngineError() {
-  std::string message = AnsiToUtf8(support::LastErrorText());
+  std::string message = AnsiToUtf8(engine::Table::TakeErrorMessage());
   // The engine separates the two lines with CR LF; the console wants LF.
   for (size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at)) {
     message.erase(at, 1);
@@ -26,11 +24,10 @@ int PrintEngineError() {
   return kExitFailure;
 }
 
-int UseTableArgument(const std::string& argument) {
-  const std::optional<std::string> table = ArgumentToAnsi(argument);
-  if (!table) return PrintArgumentError(argument);
-  engine::Use(*table);
-  return support::ErrorCode() != 0 ? PrintEngineError() : kExitOk;
+int OpenTableArgument(engine::Table& table, const std::string& argument, const engine::TableOptions& options) {
+  const std::optional<std::string> name = ArgumentToAnsi(argument);
+  if (!name) return PrintArgumentError(argument);
+  return table.Open(*name, options) ? kExitOk : PrintEngineError();
 }
 
 int PrintCommandError(const std::string& command, const std::string& message) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/table.h"
+
 namespace tools {
 
 // Windows-1252 bytes as UTF-8.
@@ -18,10 +20,9 @@ std::optional<std::string> ArgumentToAnsi(const std::string& argument);
 // on stderr and returns kExitFailure.
 int PrintEngineError();
 
-// Opens the table a command-line argument names in the current work area.
-// Answers 0, or the exit code after saying on stderr why the table could not
-// be opened. The caller keeps automatic error reporting off around it.
-int UseTableArgument(const std::string& argument);
+// Opens the table a command-line argument names with these options. Answers
+// 0, or the exit code after saying on stderr why the table could not be opened.
+int OpenTableArgument(engine::Table& table, const std::string& argument, const engine::TableOptions& options);
 
 // Prints "tomekeep-db COMMAND: MESSAGE" on stderr and returns kExitFailure.
 int PrintCommandError(const std::string& command, const std::string& message);

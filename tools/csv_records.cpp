@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/fields_convert.h"
+#include "engine/stored_values.h"
 #include "platform/codepage.h"
 #include "support/mapped_text.h"
 

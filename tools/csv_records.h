@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/record_block.h"
-#include "engine/work_area.h"
+#include "engine/table_types.h"
 
 namespace tools {
 

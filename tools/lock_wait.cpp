@@ -10,7 +10,7 @@ constexpr auto kPatience = std::chrono::seconds(10);
 constexpr auto kPause = std::chrono::milliseconds(20);
 }  // namespace
 
-bool WaitForLock(bool (*attempt)()) {
+bool WaitForLock(const std::function<bool()>& attempt) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (!attempt()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;

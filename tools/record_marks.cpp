@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/locks.h"
-#include "engine/navigation.h"
-#include "engine/tables.h"
-#include "support/errors.h"
 #include "tools/cell_values.h"
 #include "tools/console.h"
 #include "tools/lock_wait.h"
@@ -30,44 +26,43 @@ bool ParseRecordNumbers(const Arguments& words, std::vector<int32_t>& numbers) {
 }
 
 // Marks one record under its lock; false after printing what went wrong.
-bool MarkRecord(const Command& command, int32_t r, void (*operation)()) {
-  engine::GO(r);
-  if (support::ErrorCode() != 0) {
+bool MarkRecord(const Command& command, engine::Table& table, int32_t r, bool (*operation)(engine::Table&)) {
+  if (!table.Go(r)) {
     PrintEngineError();
     return false;
   }
-  if (!WaitForLock(&engine::RLock)) {
+  if (!WaitForLock([&] { return table.LockRecord(); })) {
     PrintCommandError(command.name, "another program held the lock of record " + std::to_string(r) + " for 10 seconds");
     return false;
   }
-  operation();
-  const bool marked = support::ErrorCode() == 0;
+  const bool marked = operation(table);
   if (!marked) PrintEngineError();
-  engine::Unlock();
+  table.Unlock();
   return marked;
 }
 
 }  // namespace
 
-int MarkRecords(const Command& command, const Arguments& args, void (*operation)()) {
+int MarkRecords(const Command& command, const Arguments& args, bool (*operation)(engine::Table&)) {
   SplitArguments split;
   std::vector<int32_t> numbers;
   if (!SplitFlags(args, {"--ansi"}, split) || !ParseRecordNumbers(split.words, numbers)) return UsageError(command);
-  PinValueConventions(split.Has("--ansi"));
-  support::AutoReportOff quiet;
-  if (const int failed = UseTableArgument(split.words[0])) return failed;
-  const int32_t count = engine::RecCount();
+  PinValueConventions();
+  engine::Table table;
+  if (const int failed = OpenTableArgument(table, split.words[0], CommandTableOptions(split.Has("--ansi"), false))) {
+    return failed;
+  }
+  const int32_t count = table.RecordCount();
   for (int32_t r : numbers) {
     if (r < 1 || r > count) {
-      engine::CloseDbf();
+      table.Close();
       return PrintCommandError(command.name, "record " + std::to_string(r) + " does not exist (the table has " +
                                                  std::to_string(count) + " records; nothing was changed)");
     }
   }
   bool ok = true;
-  for (size_t i = 0; i < numbers.size() && ok; ++i) ok = MarkRecord(command, numbers[i], operation);
-  engine::CloseDbf();
-  if (support::ErrorCode() != 0) return PrintEngineError();
+  for (size_t i = 0; i < numbers.size() && ok; ++i) ok = MarkRecord(command, table, numbers[i], operation);
+  if (!table.Close()) return PrintEngineError();
   return ok ? kExitOk : kExitFailure;
 }
 

@@ -55,7 +55,8 @@ class SearchTest : public CatalogTest {
 
 TEST_F(SearchTest, OpeningThePageResetsItAndLocksTheCatalogMenus) {
   app::TForm1& form = Library();
-  EXPECT_FALSE(Enabled("mnuPreferences") && false);
+  // With a catalog open the catalog's menu items are offered.
+  for (const char* item : {"mnuclose", "mnusearch"}) EXPECT_TRUE(Enabled(item)) << item;
   OpenSearch();
   Tick({"cktitle", "ckdate"});
   Search("blue");

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/locks.h"
-#include "engine/navigation.h"
-#include "engine/work_areas.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "support/text.h"
 #include "tests/common/second_process.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/little_endian.h"
+#include "engine/internal/little_endian.h"
 #include "engine/settings.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/db/errors.h"
 #include "platform/files.h"
 #include "support/errors.h"
@@ -214,13 +214,13 @@ TEST_F(TableOpenTest, AReadOnlyTableIsOpenedForReadingAndRefusesChanges) {
 }
 
 TEST_F(TableOpenTest, OpenSettingsAreRestoredAfterTheOpen) {
-  engine::Settings().RecountOnOpen = false;
+  engine::OpeningSettings().RecountOnOpen = false;
   auto dbf = MakeDbf("books.dbf");
   dbf->AutoFixRecCount = true;
   dbf->SetReadOnly(true);
   dbf->Open();
-  EXPECT_FALSE(engine::Settings().RecountOnOpen);
-  EXPECT_FALSE(engine::Settings().OpenModeOverride.has_value());
+  EXPECT_FALSE(engine::OpeningSettings().RecountOnOpen);
+  EXPECT_FALSE(engine::OpeningSettings().OpenModeOverride.has_value());
 }
 
 TEST_F(TableOpenTest, AFileNameThatReadsAsOpenOptionsIsRefused) {

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "engine/fields.h"
-#include "engine/locks.h"
-#include "engine/navigation.h"
-#include "engine/records.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/records.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "support/text.h"
@@ -76,7 +76,7 @@ TEST_F(AppendProcessesTest, TwoProgramsAppendingAtOnceLoseNoRecord) {
   ASSERT_EQ(testing_support::WaitForExit(first), 0);
   ASSERT_EQ(testing_support::WaitForExit(second), 0);
 
-  engine::Settings().RecountOnOpen = true;
+  engine::OpeningSettings().RecountOnOpen = true;
   engine::Use(path_);
   ASSERT_EQ(engine::RecCount(), 2 * kEach);
   // Each program's records are all there, once each, in the order it wrote them.
@@ -105,7 +105,7 @@ TEST_F(AppendProcessesTest, AProgramKilledWhileAppendingLeavesEveryWrittenRecord
 
   const int32_t written = static_cast<int32_t>((std::filesystem::file_size(path_) - header_length_) / record_length_);
   ASSERT_GE(written, 2000);
-  engine::Settings().RecountOnOpen = true;
+  engine::OpeningSettings().RecountOnOpen = true;
   engine::Use(path_);
   ExpectNoError();
   ASSERT_EQ(engine::RecCount(), written);

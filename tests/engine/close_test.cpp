@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 #include "engine/settings.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/errors.h"
@@ -119,7 +119,7 @@ TEST_F(CloseTest, ReadOnlyUseWritesNothing) {
   EXPECT_EQ(ReadAllBytes(Books()), original);
 
   const Bytes wrong_count = OneBook().RecordCount(7).EndMarker(false).Bytes();
-  engine::Settings().RecountOnOpen = true;
+  engine::OpeningSettings().RecountOnOpen = true;
   Open(wrong_count);
   engine::CloseDbf();
   EXPECT_EQ(ReadAllBytes(Books()), wrong_count);
@@ -224,7 +224,7 @@ TEST_F(CloseTest, NoTableMeansNoProductionIndexAndNothingToClose) {
 }
 
 TEST_F(CloseTest, FailedHeaderWriteIsRecordedAndTheSlotStillEmpties) {
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
+  engine::OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
   engine::WorkArea& area = Open(OneBook().Bytes());
   area.header_state = engine::kHeaderChanged;
   const std::string path = area.path;

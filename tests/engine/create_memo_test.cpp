@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/create.h"
-#include "engine/memo_create.h"
+#include "engine/internal/memo_create.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/errors.h"

@@ -8,7 +8,7 @@
 
 #include "engine/create.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/clock.h"
 #include "support/errors.h"
 #include "tests/common/engine_tables.h"

@@ -9,7 +9,7 @@
 
 #include "engine/create.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/errors.h"

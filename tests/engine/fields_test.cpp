@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/fields.h"
-#include "engine/records.h"
+#include "engine/internal/records.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/fields.h"
-#include "engine/hooks.h"
+#include "engine/internal/hooks.h"
 #include "engine/locate.h"
-#include "engine/navigation.h"
+#include "engine/internal/navigation.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/dates.h"
 #include "support/errors.h"
 #include "support/settings.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/locks.h"
+#include "engine/internal/locks.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/io_result.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"

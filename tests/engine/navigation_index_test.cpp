@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/hooks.h"
-#include "engine/navigation.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/navigation.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "tests/common/dbf_builder.h"
 #include "tests/common/engine_tables.h"
 

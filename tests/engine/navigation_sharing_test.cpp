@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/fields.h"
-#include "engine/navigation.h"
+#include "engine/internal/navigation.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "tests/common/dbf_builder.h"
 #include "tests/common/engine_tables.h"
 #include "tests/common/second_process.h"

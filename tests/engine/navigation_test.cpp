@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/fields.h"
-#include "engine/locks.h"
-#include "engine/navigation.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/navigation.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
 #include "tests/common/engine_tables.h"

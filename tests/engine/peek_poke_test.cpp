@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/locks.h"
-#include "engine/peek_poke.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/peek_poke.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"

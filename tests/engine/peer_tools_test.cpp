@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "platform/clock.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/record_io.h"
+#include "engine/internal/record_io.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/oem.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
@@ -199,7 +199,7 @@ TEST_F(RecordIoTest, RewritingARecordMarksTheHeaderChangedAndTouchesNothingElse)
 
 TEST_F(RecordIoTest, FailedAppendIsNotCounted) {
   WriteNames();
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
+  engine::OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
   Open();
   Area().record = " Cyd   ";
   engine::PutDbfRecord(Area(), 4);
@@ -236,7 +236,7 @@ TEST_F(RecordIoTest, DeletionFlagWriteChangesOnlyThatByte) {
 
 TEST_F(RecordIoTest, DeletionFlagWriteFailuresNameDeleteAndRecall) {
   WriteNames();
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
+  engine::OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
   Open();
   engine::WriteDeletionFlag(Area(), 1);
   ExpectError(5, "File:  " + EnginePath(path_) + " [DeleteRec/RecallRec]");

@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "engine/fields.h"
+#include "engine/internal/work_areas.h"
 #include "engine/navigation.h"
-#include "engine/record_block_reader.h"
 #include "engine/record_scan.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"

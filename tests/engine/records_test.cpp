@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/fields.h"
-#include "engine/records.h"
+#include "engine/internal/records.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/dates.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"

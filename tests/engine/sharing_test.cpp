@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
 #include "tests/common/engine_tables.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/fields.h"
-#include "engine/hooks.h"
-#include "engine/locks.h"
-#include "engine/navigation.h"
-#include "engine/records.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/navigation.h"
+#include "engine/internal/records.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/hooks.h"
-#include "engine/records.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/records.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
-#include "engine/work_areas.h"
+#include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
@@ -234,7 +234,7 @@ TEST_F(UseTest, EmptyTableHasRecordZeroBofEofAndABlankRecord) {
 
 TEST_F(UseTest, RecountOnOpenTakesTheCountFromTheFileSize) {
   WriteBooks(TwoBooks().RecordCount(9));
-  engine::Settings().RecountOnOpen = true;
+  engine::OpeningSettings().RecountOnOpen = true;
   engine::Use(Books());
   ExpectNoError();
   EXPECT_EQ(Area().record_count, 2);  // the end-of-file marker is no record
@@ -253,7 +253,7 @@ TEST_F(UseTest, HeaderCountAboveWhatTheFileHoldsFailsWhenRecordOneIsMissing) {
   ExpectError(213, "File:  " + EnginePath(Books()) + "  [GetDbfRecord]");
   EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
 
-  engine::Settings().RecountOnOpen = true;
+  engine::OpeningSettings().RecountOnOpen = true;
   engine::Use(Books());
   ExpectNoError();
   EXPECT_EQ(Area().record_count, 0);
@@ -270,7 +270,7 @@ TEST_F(UseTest, OemFlagIsTheNegationOfAnsiTables) {
 
 TEST_F(UseTest, OpenModeOverrideReplacesTheFileModeButNotTheExclusiveDecision) {
   WriteBooks(TwoBooks());
-  engine::Settings().OpenModeOverride = platform::kModeReadOnlyShared;
+  engine::OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
   engine::Use(Books() + " exclusive");
   ExpectNoError();
   EXPECT_TRUE(Area().exclusive);
@@ -283,7 +283,7 @@ TEST_F(UseTest, OpenModeOverrideReplacesTheFileModeButNotTheExclusiveDecision) {
 
 TEST_F(UseTest, ShareModeEqualToTheExclusiveModeMakesEveryOpenExclusive) {
   WriteBooks(TwoBooks());
-  engine::Settings().ShareMode = engine::Settings().ExclusiveMode;
+  engine::OpeningSettings().ShareMode = engine::OpeningSettings().ExclusiveMode;
   engine::Use(Books());
   EXPECT_TRUE(Area().exclusive);
   EXPECT_EQ(Area().file.Mode(), platform::kModeExclusive);

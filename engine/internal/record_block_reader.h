@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/record_block.h"
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 
 namespace engine {
 

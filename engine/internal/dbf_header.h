@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 #include "platform/files.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/text_file.h"
+#include "engine/internal/text_file.h"
 
 namespace parser {
 struct CompiledExpression;

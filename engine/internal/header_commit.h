@@ -1,7 +1,7 @@
 // Writing a changed header back to the table file.
 #pragma once
 
-#include "engine/work_area.h"
+#include "engine/internal/work_area.h"
 
 namespace engine {
 

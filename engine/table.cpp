@@ -1,0 +1,231 @@
+#include "engine/table.h"
+
+#include "engine/create.h"
+#include "engine/fields.h"
+#include "engine/internal/fields_convert.h"
+#include "engine/internal/locks.h"
+#include "engine/internal/navigation.h"
+#include "engine/pack.h"
+#include "engine/internal/records.h"
+#include "engine/settings.h"
+#include "engine/updates.h"
+#include "engine/internal/work_areas.h"
+#include "support/error_codes.h"
+#include "support/errors.h"
+
+namespace engine {
+
+namespace {
+
+// The USE command for a name and the options that travel as option words.
+std::string OpenCommand(const std::string& name, const TableOptions& options) {
+  std::string command = name;
+  if (options.exclusive) command += " EXCLUSIVE";
+  if (!options.alias.empty()) command += " ALIAS " + options.alias;
+  return command;
+}
+
+// Sets the engine's open settings for one open and puts them back after it.
+class OpenSettingsFor {
+ public:
+  explicit OpenSettingsFor(const TableOptions& options) : saved_(OpeningSettings()) {
+    if (options.read_only) OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
+    OpeningSettings().RecountOnOpen = options.count_from_file_size;
+  }
+  ~OpenSettingsFor() { OpeningSettings() = saved_; }
+  OpenSettingsFor(const OpenSettingsFor&) = delete;
+  OpenSettingsFor& operator=(const OpenSettingsFor&) = delete;
+
+ private:
+  OpenSettings saved_;
+};
+
+const WorkArea& OpenArea(uint8_t n) { return *AreaInSlot(n); }
+
+bool Succeeded() { return support::ErrorCode() == 0; }
+
+}  // namespace
+
+Table::~Table() { Close(); }
+
+bool Table::Create(const std::string& file_name, std::span<FieldEntry> fields) {
+  support::AutoReportOff quiet;
+  CreateDbf(file_name, fields);
+  return Succeeded();
+}
+
+bool Table::Open(const std::string& name, const TableOptions& options) {
+  support::AutoReportOff quiet;
+  Close();
+  Select(0);
+  if (!Succeeded()) return false;
+  {
+    OpenSettingsFor settings(options);
+    Use(OpenCommand(name, options), nullptr, 0, options.text);
+  }
+  if (!Succeeded()) return false;
+  area_ = CurrentArea();
+  return true;
+}
+
+bool Table::Close() {
+  if (area_ == 0) return true;
+  support::AutoReportOff quiet;
+  Enter();
+  CloseDbf();
+  area_ = 0;
+  return Succeeded();
+}
+
+bool Table::Enter() {
+  support::ClearErrorCode();
+  if (area_ == 0) {
+    support::SetError(support::kNoDatabaseInUse, "No database in use [Table]");
+    return false;
+  }
+  if (CurrentArea() != area_) Select(area_);
+  return Succeeded();
+}
+
+uint8_t Table::VersionByte() const { return OpenArea(area_).version_byte(); }
+HeaderForm Table::Form() const { return OpenArea(area_).form; }
+int16_t Table::HeaderLength() const { return OpenArea(area_).header_length; }
+uint16_t Table::RecordLength() const { return OpenArea(area_).record_length; }
+bool Table::StoresOemText() const { return OpenArea(area_).oem; }
+const std::vector<FieldEntry>& Table::Fields() const { return OpenArea(area_).fields; }
+const FieldEntry& Table::FieldAt(int n) const { return Fields().at(static_cast<size_t>(n - 1)); }
+
+int32_t Table::RecordCount() {
+  support::AutoReportOff quiet;
+  return Enter() ? RecCount() : 0;
+}
+
+bool Table::HasProductionIndex() {
+  support::AutoReportOff quiet;
+  return Enter() && engine::HasProductionIndex();
+}
+
+int Table::FieldNo(std::string_view name) {
+  support::AutoReportOff quiet;
+  return Enter() ? engine::FieldNo(name) : 0;
+}
+
+bool Table::GoTop() {
+  support::AutoReportOff quiet;
+  if (Enter()) engine::GoTop();
+  return Succeeded();
+}
+
+bool Table::ScanRecords(const RecordBlockVisitor& visit) {
+  support::AutoReportOff quiet;
+  return Enter() && engine::ScanRecords(visit);
+}
+
+bool Table::Skip(int32_t n) {
+  support::AutoReportOff quiet;
+  if (Enter()) engine::Skip(n);
+  return Succeeded();
+}
+
+bool Table::Go(int32_t r) {
+  support::AutoReportOff quiet;
+  if (Enter()) GO(r);
+  return Succeeded();
+}
+
+bool Table::AtEnd() {
+  support::AutoReportOff quiet;
+  return !Enter() || dEOF();
+}
+
+int32_t Table::RecNo() {
+  support::AutoReportOff quiet;
+  return Enter() ? engine::RecNo() : 0;
+}
+
+bool Table::Deleted() const { return OpenArea(area_).record[0] == '*'; }
+
+std::string Table::StoredText(int n) const {
+  const WorkArea& area = OpenArea(area_);
+  const FieldEntry& field = FieldAt(n);
+  return area.record.substr(field.offset, field.length);
+}
+
+bool Table::StoredLogical(int n) const { return StoredToLogical(StoredText(n)[0]); }
+
+bool Table::ClearRecord() {
+  support::AutoReportOff quiet;
+  if (Enter()) engine::ClearRecord();
+  return Succeeded();
+}
+
+bool Table::SetText(int n, std::string_view text) {
+  support::AutoReportOff quiet;
+  return Enter() && SetFieldText(n, text);
+}
+
+bool Table::SetNumber(int n, double value) {
+  support::AutoReportOff quiet;
+  return Enter() && SetFieldNumber(n, value);
+}
+
+bool Table::SetLogical(int n, bool value) {
+  support::AutoReportOff quiet;
+  return Enter() && SetFieldLogical(n, value);
+}
+
+bool Table::SetDeleted(bool deleted) {
+  support::AutoReportOff quiet;
+  if (Enter()) SetFieldBufferDeleted(deleted);
+  return Succeeded();
+}
+
+bool Table::Append() {
+  support::AutoReportOff quiet;
+  if (Enter()) engine::Append();
+  return Succeeded();
+}
+
+bool Table::Delete() {
+  support::AutoReportOff quiet;
+  if (Enter()) DeleteRec();
+  return Succeeded();
+}
+
+bool Table::Recall() {
+  support::AutoReportOff quiet;
+  if (Enter()) RecallRec();
+  return Succeeded();
+}
+
+bool Table::Pack() {
+  support::AutoReportOff quiet;
+  return Enter() && engine::Pack();
+}
+
+bool Table::Locate(const std::string& field, const SearchValue& value, bool case_insensitive, bool exact) {
+  support::AutoReportOff quiet;
+  return Enter() && engine::Locate(field, {value}, case_insensitive, exact, true);
+}
+
+bool Table::AppendLock() {
+  support::AutoReportOff quiet;
+  return Enter() && ALock();
+}
+
+bool Table::LockRecord() {
+  support::AutoReportOff quiet;
+  return Enter() && RLock();
+}
+
+bool Table::Unlock() {
+  support::AutoReportOff quiet;
+  if (Enter()) engine::Unlock();
+  return Succeeded();
+}
+
+uint16_t Table::ErrorCode() { return support::ErrorCode(); }
+
+std::string Table::TakeErrorMessage() { return support::LastErrorText(); }
+
+}  // namespace engine
