@@ -152,6 +152,11 @@ bool Table::GoTop() {
   return Succeeded();
 }
 
+bool Table::ScanRecords(const RecordBlockVisitor& visit) {
+  support::AutoReportOff quiet;
+  return Enter() && engine::ScanRecords(visit);
+}
+
 bool Table::Skip(int32_t n) {
   support::AutoReportOff quiet;
   if (Enter()) engine::Skip(n);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/locate.h"
+#include "engine/record_scan.h"
 #include "engine/table_types.h"
 #include "engine/tables.h"
 
@@ -74,6 +75,9 @@ class Table {
   bool Go(int32_t r);
   bool AtEnd();
   int32_t RecNo();
+  // Hands every record to `visit` a block at a time, as the file stores
+  // them, without moving the current record (engine/record_scan.h).
+  bool ScanRecords(const RecordBlockVisitor& visit);
   // Whether the record buffer carries the deletion mark.
   bool Deleted() const;
   // Field n's bytes as the record stores them (text in the ANSI code page).

@@ -11,6 +11,7 @@
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/csv_records.h"
 #include "tools/expression_output.h"
 #include "tools/memo_cells.h"
 
@@ -135,6 +136,31 @@ bool WriteRecords(engine::Table& table, bool memo_blocks, CsvOutput& out,
   return false;
 }
 
+// Whether every value the dump shows is in the record itself (no memo text to
+// fetch) and every record is shown, so that rows can be written straight
+// from the blocks a scan reads.
+bool RowsFromRecordsAlone(const engine::Table& table, bool memo_blocks, bool filtered) {
+  if (filtered) return false;
+  if (memo_blocks) return true;
+  for (const engine::FieldEntry& field : table.Fields()) {
+    if (field.type == 'M') return false;
+  }
+  return true;
+}
+
+// Writes every record the table holds, read a block at a time; false when
+// the scan ended on an engine error.
+bool WriteBlocks(engine::Table& table) {
+  CsvRecordWriter out(table.Fields(), stdout);
+  out.WriteHeader();
+  const bool complete = table.ScanRecords([&](const engine::RecordBlock& block) {
+    out.WriteBlock(block);
+    return true;
+  });
+  out.Flush();
+  return complete;
+}
+
 struct DumpArguments {
   bool ansi = false;
   bool memo_blocks = false;
@@ -195,6 +221,10 @@ int RunDump(const Arguments& args) {
   int failed = 0;
   const ExpressionHolder for_expression(parsed.for_text ? CompileFor(table, *parsed.for_text, failed) : nullptr);
   if (failed != 0) return failed;
+  if (RowsFromRecordsAlone(table, parsed.memo_blocks, parsed.for_text.has_value())) {
+    if (!WriteBlocks(table)) return PrintEngineError();
+    return table.Close() ? kExitOk : PrintEngineError();
+  }
   bool memos_read = true;
   {
     CsvOutput out;

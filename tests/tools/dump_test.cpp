@@ -83,6 +83,46 @@ TEST_F(DumpTest, OemTextIsShownInUtf8AndAnsiTablesWithTheOption) {
             "_recno,_deleted,NAME\r\n1,0,Caf\xE2\x80\x9A\r\n2,0,\xC5\xBD\xC3\xA1\xE2\x82\xAC\r\n");
 }
 
+TEST_F(DumpTest, RecordsOnBothSidesOfEveryReadBlockComeOutWhole) {
+  // 1000-byte records: 65 are read at a time, record 66 crosses the file's
+  // 64 KiB mark and the last read holds 20.
+  DbfBuilder builder(0x03);
+  builder.Field("NAME", 'C', 200).Field("N", 'N', 5).Field("PAD", 'C', 250).Field("MORE", 'C', 250);
+  builder.Field("LAST", 'C', 94);
+  std::string expected = "_recno,_deleted,NAME,N,PAD,MORE,LAST\r\n";
+  for (int r = 1; r <= 150; ++r) {
+    const std::string name = "record " + std::to_string(r);
+    const std::string n = std::to_string(r * 7);
+    builder.Record(name + std::string(200 - name.size(), ' ') + std::string(5 - n.size(), ' ') + n +
+                       std::string(250, ' ') + std::string(250, ' ') + "end" + std::to_string(r),
+                   r % 65 == 1);
+    expected += std::to_string(r) + (r % 65 == 1 ? ",1," : ",0,") + name + "," + n + ",,,end" + std::to_string(r) +
+                "\r\n";
+  }
+  builder.WriteTo(temp_.File("blocks.dbf"));
+  ExpectOutput(Run({"dump", "blocks"}), expected);
+}
+
+TEST_F(DumpTest, EveryWindows1252CharacterIsWrittenInUtf8) {
+  // Bytes 33 to 255 in a table that stores Windows-1252; what they are in
+  // UTF-8 comes from Python's code page tables (the five bytes the page
+  // leaves unassigned stand for the control characters of the same number).
+  std::string all;
+  for (int b = 33; b < 256; ++b) all.push_back(static_cast<char>(b));
+  DbfBuilder builder(0x03);
+  builder.Field("ALL", 'C', static_cast<uint8_t>(all.size()));
+  builder.Record(all);
+  builder.WriteTo(temp_.File("bytes.dbf"));
+  const testing_support::ProgramResult python = testing_support::RunPython(
+      "import sys\n"
+      "text = ''.join(bytes([b]).decode('cp1252') if b not in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else chr(b)\n"
+      "               for b in range(33, 256))\n"
+      "sys.stdout.buffer.write(('\"' + text.replace('\"', '\"\"') + '\"').encode('utf-8'))\n",
+      {});
+  ASSERT_EQ(python.exit_code, 0) << python.err;
+  ExpectOutput(Run({"dump", "--ansi", "bytes"}), "_recno,_deleted,ALL\r\n1,0," + python.out + "\r\n");
+}
+
 TEST_F(DumpTest, EmptyTableGivesTheHeaderRowOnly) {
   DbfBuilder builder(0x03);
   builder.Field("N\xC4ME", 'C', 3);
