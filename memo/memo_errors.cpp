@@ -10,7 +10,7 @@ namespace memo {
 bool CheckMemo(const std::string& routine) {
   engine::WorkArea* area = CurrentTable();
   if (area == nullptr) {
-    support::SetError(kNoTable, " [" + routine + "]");
+    support::SetError(kNoDatabaseInUse, " [" + routine + "]");
     return true;
   }
   if (DescriptorOf(*area) == nullptr) {

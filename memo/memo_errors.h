@@ -5,22 +5,24 @@
 #include <string>
 
 #include "memo/memo_descriptor.h"
+#include "support/error_codes.h"
 
 namespace memo {
 
-constexpr uint16_t kWriteFault = 29;
-constexpr uint16_t kReadFault = 30;
-constexpr uint16_t kNoTable = 215;
-constexpr uint16_t kShortOfMemory = 217;
-constexpr uint16_t kInvalidMemoAddress = 1003;
-constexpr uint16_t kDiskFull = 1004;
-constexpr uint16_t kMemoWriteError = 1005;
-constexpr uint16_t kMemoAlreadyOpen = 1007;
-constexpr uint16_t kNoSpaceToPack = 1012;
-constexpr uint16_t kCannotLock = 1017;
-constexpr uint16_t kCannotUnlock = 1018;
-constexpr uint16_t kNoMemoField = 1019;
-constexpr uint16_t kInvalidData = 13;
+// The codes the memo files record, by their engine-wide names.
+using support::kCannotLockMemo;
+using support::kCannotUnlockMemo;
+using support::kDiskFull;
+using support::kInsufficientMemory;
+using support::kInvalidData;
+using support::kInvalidMemoAddress;
+using support::kMemoAlreadyOpen;
+using support::kMemoWriteError;
+using support::kNoDatabaseInUse;
+using support::kNoMemoField;
+using support::kNoSpaceToPackMemo;
+using support::kReadFault;
+using support::kWriteFault;
 
 // True (after recording 215 or 1019) when the current work area has no table
 // or its table has no memo file open.

@@ -36,7 +36,7 @@ void OpenMemofile(const std::string& table_path_without_extension) {
   support::ClearErrorCode();
   engine::WorkArea* area = CurrentTable();
   if (area == nullptr) {
-    support::SetError(kNoTable, " [USE]");
+    support::SetError(kNoDatabaseInUse, " [USE]");
     return;
   }
   const std::string name = MemoFileName(table_path_without_extension, area->version_byte());

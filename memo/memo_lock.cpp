@@ -59,7 +59,7 @@ uint64_t LockMemoPadAndSeekEOF(const std::string& routine) {
   MemoDescriptor* memo = CurrentDescriptor();
   if (area == nullptr || memo == nullptr) return 0;
   if (!area->exclusive && !TakeMemoLock(*memo)) {
-    MemoError(kCannotLock, memo->file_name + " [" + routine + "]");
+    MemoError(kCannotLockMemo, memo->file_name + " [" + routine + "]");
     return 0;
   }
   const uint64_t length = MemoFileLength(*memo);
@@ -84,7 +84,7 @@ bool UpdateMemoHeader() {
     return false;
   }
   if (!ReleaseMemoLock(*memo)) {
-    support::SetError(kCannotUnlock, memo->file_name);
+    support::SetError(kCannotUnlockMemo, memo->file_name);
     return false;
   }
   return true;

@@ -167,7 +167,7 @@ void PackMemofile() {
   engine::WorkArea& area = *CurrentTable();
   MemoDescriptor& old = *CurrentDescriptor();
   if (support::DiskFreeKB(old.file_name) < MemoFileLength(old) / 1024) {
-    MemoError(kNoSpaceToPack, old.file_name + kPackRoutine);
+    MemoError(kNoSpaceToPackMemo, old.file_name + kPackRoutine);
     return;
   }
   PackTarget target;

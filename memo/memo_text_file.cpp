@@ -7,6 +7,7 @@
 #include "memo/memo_errors.h"
 #include "memo/memo_read.h"
 #include "memo/memo_write.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 #include "support/file_ops.h"
 
@@ -14,8 +15,6 @@ namespace memo {
 
 namespace {
 
-constexpr uint16_t kReadFailed = 100;
-constexpr uint16_t kWriteFailed = 101;
 constexpr size_t kDeliveredLineLimit = 253;
 constexpr size_t kWrittenLineLimit = 254;
 
@@ -71,7 +70,7 @@ bool OpenText(engine::TextFile& file, engine::TextFileMode mode) {
   }
   const bool read = InOwnArea(file, [&] { return GetMemo(*file.block); });
   if (!read) {
-    support::Errors().ErrorCode = kReadFailed;
+    support::SetErrorCode(support::kDiskReadError);
     return false;
   }
   file.mode = mode;
@@ -106,7 +105,7 @@ bool CloseText(engine::TextFile& file) {
     buffer.marks.clear();
     buffer.pending.clear();
     if (support::ErrorCode() != 0) {
-      support::Errors().ErrorCode = kWriteFailed;
+      support::SetErrorCode(support::kDiskWriteError);
       return false;
     }
     *file.block = block;

@@ -9,6 +9,7 @@
 #include "parser/lexer.h"
 #include "parser/machine.h"
 #include "parser/opcodes.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace parser {
@@ -21,11 +22,7 @@ std::unordered_set<CompiledExpression*>& LiveExpressions() {
   return live;
 }
 
-constexpr uint16_t kCompileError = 351;
-constexpr uint16_t kInsufficientMemory = 217;
 // Errors of an earlier compilation or evaluation that a new one clears.
-constexpr uint16_t kFirstParserError = 350;
-constexpr uint16_t kLastParserError = 363;
 constexpr size_t kExcerptReach = 50;
 constexpr size_t kExcerptLength = 51;
 
@@ -66,7 +63,7 @@ void FinishExpression(CompiledExpression& e, const std::string& text, const Comp
 
 void ClearEarlierParserError() {
   const uint16_t code = support::ErrorCode();
-  if (code >= kFirstParserError && code <= kLastParserError) support::ClearErrorCode();
+  if (code >= support::kFirstParserError && code <= support::kLastParserError) support::ClearErrorCode();
 }
 
 // The value an evaluation that stopped on an error leaves: blank of the type.
@@ -93,7 +90,7 @@ CompiledExpression* AssignExpr(const std::string& text) {
     auto expression = std::make_unique<CompiledExpression>();
     const CompileOutcome outcome = CompileText(text, *expression);
     if (!outcome.ok) {
-      support::SetError(kCompileError, "Error in expression : " + outcome.message + "\r\n" +
+      support::SetError(support::kExpressionError, "Error in expression : " + outcome.message + "\r\n" +
                                            Excerpt(text, outcome.last_read) + "\r\n" + " [AssignExpr]");
       return nullptr;
     }
@@ -101,7 +98,7 @@ CompiledExpression* AssignExpr(const std::string& text) {
     LiveExpressions().insert(expression.get());
     return expression.release();
   } catch (const std::bad_alloc&) {
-    support::SetError(kInsufficientMemory, " [AssignExpr]");
+    support::SetError(support::kInsufficientMemory, " [AssignExpr]");
     return nullptr;
   }
 }

@@ -14,6 +14,7 @@
 #include "parser/opcodes.h"
 #include "parser/text_functions.h"
 #include "parser/work_stack.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace parser {
@@ -123,7 +124,7 @@ class Machine {
 
   static double Divide(double a, double b) {
     if (b != 0) return a / b;
-    support::SetError(358, "Error during evaluation: Divide by 0 [Evaluate/Engine]");
+    support::SetError(support::kEvaluationError, "Error during evaluation: Divide by 0 [Evaluate/Engine]");
     return kDivideByZeroResult;
   }
 

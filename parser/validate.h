@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "support/error_codes.h"
+
 namespace parser {
 
 enum class ExpressionUse : uint8_t { kKey, kFor };
 
 // Result codes of ValidateExpression besides the compile error codes.
 constexpr uint16_t kExpressionValid = 0;
-constexpr uint16_t kExpressionEmpty = 359;
-constexpr uint16_t kKeyTooLong = 360;
-constexpr uint16_t kKeyOfWrongType = 361;
-constexpr uint16_t kForNotLogical = 362;
+using support::kExpressionEmpty;
+using support::kForNotLogical;
+using support::kKeyOfWrongType;
+using support::kKeyTooLong;
 // A key expression is at most this long.
 constexpr size_t kMaxKeyExpressionLength = 220;
 

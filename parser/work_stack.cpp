@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "parser/opcodes.h"
+#include "support/error_codes.h"
 #include "support/errors.h"
 
 namespace parser {
@@ -10,7 +11,7 @@ namespace parser {
 bool WorkStack::PushText(const char* text, size_t length) {
   if (length > kMaxTextLength) length = kMaxTextLength;
   if (pool_ == nullptr || length + 1 > pool_size_ - pool_top_) {
-    support::SetError(354, "Working pool overflow [PARSER/Allocate]");
+    support::SetError(support::kWorkingPoolOverflow, "Working pool overflow [PARSER/Allocate]");
     return false;
   }
   char* place = pool_ + pool_top_;

@@ -12,7 +12,14 @@ namespace support {
 // Operating-system codes the engine records on its own account.
 constexpr uint16_t kFileAccessDenied = 5;
 constexpr uint16_t kMemoryBlockInvalid = 9;
+constexpr uint16_t kInvalidData = 13;
+constexpr uint16_t kWriteFault = 29;
+constexpr uint16_t kReadFault = 30;
 constexpr uint16_t kFileExists = 80;  // the system's "file exists": every unique name taken
+
+// I/O codes.
+constexpr uint16_t kDiskReadError = 100;
+constexpr uint16_t kDiskWriteError = 101;
 
 // Table engine codes.
 constexpr uint16_t kNotADbaseFile = 210;
@@ -30,6 +37,28 @@ constexpr uint16_t kInvalidSize = 266;
 
 // Expression codes.
 constexpr uint16_t kExpressionTooLong = 300;
+// Compilation and evaluation record codes from 350 to 363; a new compilation
+// clears any of them left from before.
+constexpr uint16_t kFirstParserError = 350;
+constexpr uint16_t kExpressionError = 351;
+constexpr uint16_t kWorkingPoolOverflow = 354;
+constexpr uint16_t kEvaluationError = 358;
+// What the check of an index key or FOR expression answers besides 0.
+constexpr uint16_t kExpressionEmpty = 359;
+constexpr uint16_t kKeyTooLong = 360;
+constexpr uint16_t kKeyOfWrongType = 361;
+constexpr uint16_t kForNotLogical = 362;
+constexpr uint16_t kLastParserError = 363;
+
+// Memo codes.
+constexpr uint16_t kInvalidMemoAddress = 1003;
+constexpr uint16_t kDiskFull = 1004;
+constexpr uint16_t kMemoWriteError = 1005;
+constexpr uint16_t kMemoAlreadyOpen = 1007;
+constexpr uint16_t kNoSpaceToPackMemo = 1012;
+constexpr uint16_t kCannotLockMemo = 1017;
+constexpr uint16_t kCannotUnlockMemo = 1018;
+constexpr uint16_t kNoMemoField = 1019;
 
 // List and virtual-file codes.
 constexpr uint16_t kVirtualFileManagerMissing = 1101;
