@@ -45,6 +45,12 @@ engine::WorkArea& TableTest::OpenTable(const std::string& name, const DbfBuilder
   return OpenTable(options);
 }
 
+engine::WorkArea& TableTest::OpenTable(const std::string& name, const std::vector<unsigned char>& bytes,
+                                       const OpenOptions& options) {
+  WriteTable(name, bytes);
+  return OpenTable(options);
+}
+
 engine::WorkArea& TableTest::Area() {
   engine::WorkArea* area = engine::CurrentWorkArea();
   // Thrown rather than asserted so that callers may hold the reference;

@@ -50,6 +50,8 @@ class TableTest : public QuietEngineTest {
   engine::WorkArea& OpenTable(const OpenOptions& options = {});
   // WriteTable and OpenTable in one.
   engine::WorkArea& OpenTable(const std::string& name, const DbfBuilder& builder, const OpenOptions& options = {});
+  engine::WorkArea& OpenTable(const std::string& name, const std::vector<unsigned char>& bytes,
+                              const OpenOptions& options = {});
 
   // The table open in the current work area; the test fails when there is none.
   static engine::WorkArea& Area();
