@@ -1,11 +1,13 @@
 // Tomekeep, the desktop catalog program.
 //
-//   tomekeep [--home DIR]
+//   tomekeep [--home DIR] | --help | --version
 //
 // The catalogs folder "Catalogs" and the settings file "tomekeep.ini" lie
 // beside the executable, or in DIR (also given by the environment value
-// TOMEKEEP_HOME).
+// TOMEKEEP_HOME); an installed program keeps them in the user's XDG folders
+// (app/program_files.h).
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,8 +15,10 @@
 #include "app/app_style.h"
 #include "app/main_window.h"
 #include "app/messages.h"
+#include "app/program_files.h"
 #include "app/program_home.h"
 #include "app/qt_ui_services.h"
+#include "app/start_texts.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
 #include "platform/db/errors.h"
@@ -40,6 +44,9 @@ int main(int argc, char** argv) {
   if (const app::StartOptions early = app::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
       !early.error.empty()) {
     return UsageError(early.error);
+  } else if (early.help || early.version) {
+    std::fputs((early.help ? app::HelpText() : app::VersionText()).c_str(), stdout);
+    return 0;
   }
   if (!HasScreen()) {
     std::fprintf(stderr, "tomekeep: no display to show the window on (start it in a desktop session, or as "
@@ -52,14 +59,21 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const app::StartOptions options = app::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.rest.empty()) return UsageError("unknown argument " + options.rest.front());
-  const std::optional<std::string> folder = app::ProgramFolder(options.home);
-  if (!folder) return UsageError("the program folder's name has characters Windows-1252 cannot spell");
+  const std::optional<app::ProgramFiles> files = app::ProgramFilesOfThisProgram(options.home);
+  if (!files) {
+    return UsageError("the name of the folder for the catalogs or the settings has characters Windows-1252 "
+                      "cannot spell");
+  }
+  app::MakeSettingsFolder(*files);
 
   support::SupportStartup();
   engine::EngineStartup();
   dataset::DatasetStartup();
 
   QApplication::setApplicationName(QStringLiteral("Tomekeep"));
+  // Ties the window to the installed desktop entry (its name and icon).
+  QGuiApplication::setDesktopFileName(QStringLiteral(TOMEKEEP_APP_ID));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TOMEKEEP_APP_ID)));
   app::ApplyProgramStyle(application);
   app::QtUiServices ui;
   support::InstallUiServices(&ui);
@@ -67,7 +81,7 @@ int main(int argc, char** argv) {
 
   int code = 0;
   {
-    app::TForm1 form(app::CatalogsFolderIn(*folder), app::SettingsFileIn(*folder));
+    app::TForm1 form(files->CatalogsFolder, files->SettingsFile);
     form.show();
     code = QApplication::exec();
   }

@@ -13,16 +13,9 @@ namespace app {
 
 namespace {
 
-// The running executable, UTF-8; empty when the system does not tell.
-std::filesystem::path Executable() {
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : exe;
-}
-
 // The folder of the running executable, UTF-8.
 std::string ExecutableFolder() {
-  const std::filesystem::path exe = Executable();
+  const std::filesystem::path exe = RunningExecutable();
   if (exe.empty()) {
     std::error_code error;
     return std::filesystem::current_path(error).string();
@@ -37,6 +30,12 @@ std::string WithoutTrailingSlash(std::string folder) {
 
 }  // namespace
 
+std::filesystem::path RunningExecutable() {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : exe;
+}
+
 StartOptions ParseStartOptions(const std::vector<std::string>& arguments) {
   StartOptions options;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -49,6 +48,10 @@ StartOptions ParseStartOptions(const std::vector<std::string>& arguments) {
       options.home = arguments[++i];
     } else if (argument.rfind("--home=", 0) == 0) {
       options.home = argument.substr(7);
+    } else if (argument == "--help") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
     } else {
       options.rest.push_back(argument);
     }
@@ -57,15 +60,18 @@ StartOptions ParseStartOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
+std::optional<std::string> ChosenHome(const std::optional<std::string>& home) {
+  if (home) return home;
+  if (const char* value = std::getenv("TOMEKEEP_HOME"); value && *value) return std::string(value);
+  return std::nullopt;
+}
+
 std::optional<std::string> ProgramFolder(const std::optional<std::string>& home) {
-  std::string folder;
-  if (home) {
-    folder = *home;
-  } else if (const char* value = std::getenv("TOMEKEEP_HOME"); value && *value) {
-    folder = value;
-  } else {
-    folder = ExecutableFolder();
-  }
+  const std::optional<std::string> chosen = ChosenHome(home);
+  return EngineFolder(chosen ? *chosen : ExecutableFolder());
+}
+
+std::optional<std::string> EngineFolder(std::string folder) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
   if (!error) folder = absolute.lexically_normal().string();
@@ -75,9 +81,13 @@ std::optional<std::string> ProgramFolder(const std::optional<std::string>& home)
 std::string CatalogsFolderIn(const std::string& programFolder) { return programFolder + "/" + "Catalogs"; }
 
 std::string SettingsFileIn(const std::string& programFolder) {
-  const std::optional<std::string> name = platform::AnsiFromNative(Executable().filename().string());
-  const std::string executable = name && !name->empty() ? *name : "tomekeep";
-  return programFolder + "/" + support::ForceExtension(executable, "ini");
+  return SettingsFileIn(programFolder, RunningExecutable());
+}
+
+std::string SettingsFileIn(const std::string& programFolder, const std::filesystem::path& executable) {
+  const std::optional<std::string> name = platform::AnsiFromNative(executable.filename().string());
+  const std::string program = name && !name->empty() ? *name : "tomekeep";
+  return programFolder + "/" + support::ForceExtension(program, "ini");
 }
 
 }  // namespace app

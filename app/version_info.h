@@ -16,6 +16,10 @@ struct VersionInfo {
 // The values the build gave; a value the build did not give reads as empty.
 VersionInfo ProgramVersionInfo();
 
+// The version of the product as a whole ("1.0.0"), as packages and
+// --version name it; FileVersion is the same number with four parts.
+std::string ProductVersion();
+
 // ProductName + " V" + FileVersion + ", " + LegalCopyright + " - " + Website.
 std::string MainCaption(const VersionInfo& info);
 

@@ -6,19 +6,22 @@
 #include "engine/startup.h"
 #include "support/support_startup.h"
 #include "tools/commands.h"
+#include "tools/help.h"
 
 namespace tools {
 
-// One line per command; each command lives in its own cmd_<name>.cpp.
-const std::vector<Command> kCommands = {
-    kInfoCommand,
-    kCreateCommand,
-    kDumpCommand,
-    kAppendCommand,
-    kDeleteCommand,
-    kRecallCommand,
-    kPackCommand,
-    kLocateCommand,
+// One line per command, with what --help says it does; each command lives in
+// its own cmd_<name>.cpp and has its own section in the manual page
+// tools/tomekeep-db.1.scd.
+const std::vector<ListedCommand> kCommands = {
+    {kInfoCommand, "version byte, header form, counts, lengths, fields"},
+    {kCreateCommand, "a new, empty table with these fields"},
+    {kDumpCommand, "every record as CSV"},
+    {kAppendCommand, "adds the rows of a CSV text (standard input) as new records"},
+    {kDeleteCommand, "marks records deleted"},
+    {kRecallCommand, "clears records' deletion marks"},
+    {kPackCommand, "removes the records marked deleted"},
+    {kLocateCommand, "prints the number of the first record whose field holds VALUE"},
 };
 
 int UsageError(const Command& command) {
@@ -30,8 +33,22 @@ namespace {
 
 int GeneralUsage() {
   std::fprintf(stderr, "usage: tomekeep-db COMMAND ARGUMENTS...\ncommands:\n");
-  for (const Command& command : kCommands) std::fprintf(stderr, "  %s %s\n", command.name, command.usage);
+  for (const ListedCommand& listed : kCommands) {
+    std::fprintf(stderr, "  %s %s\n", listed.command.name, listed.command.usage);
+  }
   return kExitUsage;
+}
+
+// --help and --version, alone as the first argument, print to stdout.
+bool PrintAbout(const char* argument) {
+  if (std::strcmp(argument, "--help") == 0) {
+    std::fputs(HelpText(kCommands).c_str(), stdout);
+  } else if (std::strcmp(argument, "--version") == 0) {
+    std::fputs(VersionText().c_str(), stdout);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -40,7 +57,9 @@ int GeneralUsage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return tools::GeneralUsage();
-  for (const tools::Command& command : tools::kCommands) {
+  if (tools::PrintAbout(argv[1])) return tools::kExitOk;
+  for (const tools::ListedCommand& listed : tools::kCommands) {
+    const tools::Command& command = listed.command;
     if (std::strcmp(command.name, argv[1]) != 0) continue;
     support::SupportStartup();
     engine::EngineStartup();

@@ -7,6 +7,7 @@
 
 #include "app/placement.h"
 #include "app/program_home.h"
+#include "app/start_texts.h"
 #include "app/version_info.h"
 #include "tests/app/app_fixture.h"
 
@@ -152,6 +153,20 @@ TEST(StartOptionsTest, HomeFromTheArgumentsOrTheEnvironment) {
   EXPECT_EQ(*app::ProgramFolder(std::string("/tmp/option")), "/tmp/option");
   unsetenv("TOMEKEEP_HOME");
   EXPECT_FALSE(app::ProgramFolder(std::nullopt)->empty());
+}
+
+TEST(StartOptionsTest, HelpAndVersionInTheGnuForm) {
+  EXPECT_TRUE(app::ParseStartOptions({"--version"}).version);
+  const app::StartOptions options = app::ParseStartOptions({"--home", "/x", "--help"});
+  EXPECT_TRUE(options.help);
+  EXPECT_FALSE(options.version);
+  EXPECT_TRUE(options.rest.empty());
+  EXPECT_EQ(app::ProgramVersionInfo().FileVersion, app::ProductVersion() + ".0");
+  EXPECT_EQ(app::VersionText(),
+            "tomekeep (Tomekeep) " + app::ProductVersion() + "\nCopyright (C) 2026 The Tomekeep developers\n");
+  const std::string help = app::HelpText();
+  EXPECT_EQ(help.rfind("Usage: tomekeep [--home DIR]\n", 0), 0u) << help;
+  EXPECT_NE(help.find("\nTomekeep home page: <https://tomekeep.example.org>\n"), std::string::npos);
 }
 
 }  // namespace
