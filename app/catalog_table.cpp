@@ -5,6 +5,7 @@
 
 #include "app/catalog_new_dialog.h"
 #include "app/catalog_open_dialog.h"
+#include "app/engine_failures.h"
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/modal_services.h"
@@ -39,7 +40,14 @@ void TForm1::SetUpTable() {
 
 void TForm1::LeaveCatalog() {
   if (!CurrentCatalog.IsOpen) return;
-  dbf.Close();
+  try {
+    dbf.Close();
+    // A table whose header could not be written is left all the same.
+    CheckEngine();
+  } catch (...) {
+    AbandonCatalog();
+    throw;
+  }
   try {
     SaveCombos();
   } catch (...) {

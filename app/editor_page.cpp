@@ -73,7 +73,7 @@ void TForm1::BuildEditorPage(QWidget* page) {
   lvrecords_->setModel(titles_);
   lvrecords_->header()->resizeSection(0, 265);
   connect(lvrecords_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { Guarded([this] { lvrecordsSelectItem(); }); });
+          [this] { RunOnCatalog([this] { lvrecordsSelectItem(); }); });
 
   AddLabel(page, "Label2", QStringLiteral("Title (required):"), 329, 40);
   edtitle_ = AddEdit(page, "edtitle", {329, 59, 389, 23});
@@ -120,9 +120,9 @@ void TForm1::BuildEditorPage(QWidget* page) {
       AddSpeedButton(page, "btndelete", {633, 437, 85, 25}, QStringLiteral("Delete"),
                      QStringLiteral("Remove the currently selected catalog entry from the catalog"));
   connect(btnclearfields, &QToolButton::clicked, this, [this] { Guarded([this] { btnclearfieldsClick(); }); });
-  connect(btnaddnew, &QToolButton::clicked, this, [this] { Guarded([this] { btnaddnewClick(); }); });
-  connect(btnupdate, &QToolButton::clicked, this, [this] { Guarded([this] { btnupdateClick(); }); });
-  connect(btndelete, &QToolButton::clicked, this, [this] { Guarded([this] { btndeleteClick(); }); });
+  connect(btnaddnew, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { btnaddnewClick(); }); });
+  connect(btnupdate, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { btnupdateClick(); }); });
+  connect(btndelete, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { btndeleteClick(); }); });
 
   // Enter moves along the fields in a ring.
   KeyFilter::Install(edtitle_, [this] { cbauthor_->setFocus(Qt::TabFocusReason); });

@@ -7,10 +7,14 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+#include "app/engine_failures.h"
 #include "app/main_window.h"
 #include "app/messages.h"
+#include "app/scan_repaints.h"
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
+#include "dataset/record_scan.h"
+#include "support/errors.h"
 #include "support/text.h"
 #include "app/catalog_fields.h"
 
@@ -22,6 +26,27 @@ constexpr char kTitleRequired[] = "The title field is required.";
 constexpr char kNothingToUpdate[] = "No entry selected toupdate!";
 constexpr char kNothingToDelete[] = "Please select the entry to delete!";
 constexpr char kConfirmDelete[] = "Are you sure you want to delete the selected entry?";
+
+// The title of every entry in record order, as the list shows it: read a
+// block of records at a time, each title turned into ANSI text in place.
+CompactTexts ReadTitles(dataset::TVxDbf& table) {
+  const engine::StoredPlace title = table.FieldPlace(catalog_fields::kTitle);
+  ScanRepaints repaints;
+  CompactTexts titles;
+  titles.Reserve(static_cast<size_t>(std::max(0, table.RecCount())));
+  table.ScanRecords([&](const engine::RecordBlock& block) {
+    const engine::ByteMap& text_map = *block.text_map;
+    for (size_t i = 0; i < block.count; ++i) {
+      if (!block.Visible(i)) continue;
+      support::AppendMapped(titles.Buffer(), dataset::StoredCharacters(title.In(block.Record(i)), text_map), text_map);
+      titles.Close();
+    }
+    repaints.BetweenBlocks();
+    return true;
+  });
+  titles.ShrinkToFit();
+  return titles;
+}
 
 // The year as typed: a whole number, 0 when empty or out of range.
 int32_t YearValue(const QString& text) {
@@ -45,10 +70,7 @@ void TForm1::Reload() {
   // A large catalog takes a moment to read.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-  std::vector<std::string> titles;
-  titles.reserve(static_cast<size_t>(std::max(0, dbf.RecCount())));
-  for (dbf.First(); !dbf.Eof(); dbf.Next()) titles.push_back(StoredText(catalog_fields::kTitle));
-  titles_->SetTitles(std::move(titles));
+  titles_->SetTitles(ReadTitles(dbf));
 }
 
 void TForm1::lvrecordsSelectItem() {
@@ -97,9 +119,11 @@ void TForm1::btnaddnewClick() {
   }
   dbf.ClearRecord();
   WriteFields();
-  dbf.ALock();
+  const bool locked = dbf.ALock();
   dbf.AppendRec();
+  CheckEngine(locked ? "" : kInUseAdvice);
   dbf.UnLock();
+  CheckEngine();
   SaveCombos();
   Reload();
   CurrentCatalog.EntryCount = dbf.RecCount();
@@ -116,11 +140,14 @@ void TForm1::btnupdateClick() {
     return;
   }
   dbf.Go(SelectedRecNo);
+  CheckEngine();
   const std::string stored_title = StoredText(catalog_fields::kTitle);
-  dbf.RLock();
+  const bool locked = dbf.RLock();
   WriteFields();
   dbf.ReplaceRec();
+  CheckEngine(locked ? "" : kInUseAdvice);
   dbf.UnLock();
+  CheckEngine();
   SaveCombos();
   if (stored_title != ToAnsiLossy(edtitle_->text())) Reload();
 }
@@ -131,17 +158,39 @@ void TForm1::btndeleteClick() {
     return;
   }
   if (!AskYesNo(kConfirmDelete)) return;
-  dbf.SetExclusive(true);
+  // The table is reopened for this program alone, which fails while another
+  // program has it open.
+  ReopenTable(true);
+  CheckEngine(kInUseAdvice);
   dbf.Go(SelectedRecNo);
+  CheckEngine();
   dbf.DeleteRec();
-  dbf.Pack();
-  dbf.SetExclusive(false);
+  CheckEngine();
+  PackDeletedEntry();
+  ReopenTable(false);
+  CheckEngine();
   ClearSheet();
   LoadCombos();
   SelectedRecNo = -1;
   Reload();
   CurrentCatalog.EntryCount = dbf.RecCount();
   UpdateStatusbar();
+}
+
+void TForm1::PackDeletedEntry() {
+  try {
+    dbf.Pack();
+    CheckEngine();
+  } catch (...) {
+    // An entry whose removal failed stays in the catalog unmarked. What is
+    // shown is why the pack failed, whatever taking the mark back meets.
+    try {
+      dbf.Go(SelectedRecNo);
+      if (support::ErrorCode() == 0) dbf.RecallRec();
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 // (app/program_files.h).
 #include <QApplication>
 #include <QIcon>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "app/start_texts.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
+#include "memo/memo_startup.h"
+#include "parser/parser_startup.h"
 #include "platform/db/errors.h"
 #include "support/support_startup.h"
 #include "support/ui_services.h"
@@ -66,9 +69,15 @@ int main(int argc, char** argv) {
   }
   app::MakeSettingsFolder(*files);
 
+  // A file-size limit makes a write fail with an error the program shows,
+  // instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+
   support::SupportStartup();
   engine::EngineStartup();
   dataset::DatasetStartup();
+  parser::ParserStartup();
+  memo::MemoStartup();
 
   QApplication::setApplicationName(QStringLiteral("Tomekeep"));
   // Ties the window to the installed desktop entry (its name and icon).

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "dataset/file_dataset.h"
@@ -144,6 +145,25 @@ class TForm1 : public QMainWindow {
   void StartUserAudioPlayer(const std::string& path);
   void PlayInAudioWindow(const std::string& path);
   void LeaveCatalog();
+  // Runs a user action on the open catalog, so that no engine error ends the
+  // program: an action that fails is shown in an error box, and the catalog
+  // is opened afresh with the list and the status bar as the file now is
+  // (the fields keep what the user typed). A catalog that cannot be opened
+  // again is closed.
+  void RunOnCatalog(const std::function<void()>& action);
+  // Opens the catalog's table afresh, shared, and shows what it holds; false
+  // (and the catalog closed) when that fails.
+  bool ReopenCatalog();
+  // Back to no catalog after its file became unusable; the history files are
+  // written where that still works.
+  void AbandonCatalog();
+  // Opens the table component again (shared, or for this program alone) on
+  // the open catalog's file, which it never makes anew: a file that vanished
+  // meanwhile is an error, not an empty catalog.
+  void ReopenTable(bool exclusive);
+  // Packs the table after the selected entry was marked deleted; when the
+  // pack fails the mark is taken back before the failure goes on.
+  void PackDeletedEntry();
   // A field of the current record with its trailing blanks removed.
   std::string StoredText(const char* field);
   // The selected line of the title list, or -1.

@@ -31,16 +31,28 @@ bool AskYesNo(const std::string& text) {
          support::IDYES;
 }
 
-void ShowException(std::exception_ptr error) {
+namespace {
+
+void ShowErrorBox(const std::string& text) {
+  support::ShowMessageBox(text, kApplicationTitle, support::MB_OK | support::MB_ICONERROR);
+}
+
+}  // namespace
+
+void ShowFailure(std::exception_ptr error, uint16_t engine_code, const std::string& note) {
   try {
     std::rethrow_exception(error);
   } catch (const db::EAbort&) {
     // The silent exception ends the action without a message.
+  } catch (const EngineFailure& failure) {
+    ShowErrorBox(FailureBoxText(failure.what(), failure.advice(), note));
   } catch (const std::exception& exception) {
-    support::ShowMessageBox(exception.what(), kApplicationTitle, support::MB_OK | support::MB_ICONERROR);
+    ShowErrorBox(FailureBoxText(exception.what(), engine_code != 0 ? AdviceFor(engine_code) : "", note));
   } catch (...) {
-    support::ShowMessageBox("Unknown error", kApplicationTitle, support::MB_OK | support::MB_ICONERROR);
+    ShowErrorBox(FailureBoxText("Unknown error", "", note));
   }
 }
+
+void ShowException(std::exception_ptr error) { ShowFailure(error, support::ErrorCode()); }
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/page_controls.h"
+#include "app/scan_repaints.h"
 #include "app/speed_buttons.h"
 #include "app/search_results_model.h"
 #include "app/text_edge.h"
@@ -86,9 +87,9 @@ void TForm1::BuildSearchPage(QWidget* page) {
 
   AddLabel(page, "Label4", QStringLiteral("Search Keyword:"), 16, 56);
   edkey_ = AddEdit(page, "edkey", {16, 77, 384, 23});
-  KeyFilter::Install(edkey_, [this] { Guarded([this] { btnsearchClick(); }); });
+  KeyFilter::Install(edkey_, [this] { RunOnCatalog([this] { btnsearchClick(); }); });
   QToolButton* btnsearch = AddSpeedButton(page, "btnsearch", {400, 76, 66, 25}, QStringLiteral("Search"), QString());
-  connect(btnsearch, &QToolButton::clicked, this, [this] { Guarded([this] { btnsearchClick(); }); });
+  connect(btnsearch, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { btnsearchClick(); }); });
 
   static constexpr struct {
     const char* object;
@@ -132,7 +133,7 @@ void TForm1::BuildSearchPage(QWidget* page) {
 
   QToolButton* gotoEntry =
       AddSpeedButton(page, "SpeedButton2", {16, 440, 135, 25}, QStringLiteral("GoTo Selected Entry"), QString());
-  connect(gotoEntry, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton2Click(); }); });
+  connect(gotoEntry, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { SpeedButton2Click(); }); });
 }
 
 void TForm1::mnusearchClick() {
@@ -164,8 +165,11 @@ void TForm1::btnsearchClick() {
   const int32_t remembered = dbf.RecNo();
   // A key with a character Windows-1252 lacks cannot be in any entry.
   const std::optional<std::string> key = ToAnsi(edkey_->text());
-  std::vector<SearchResult> found;
-  if (key) found = SearchCatalog(dbf, support::LowerLatinLetters(*key), TickedFields());
+  SearchResults found;
+  if (key) {
+    ScanRepaints repaints;
+    found = SearchCatalog(dbf, support::LowerLatinLetters(*key), TickedFields(), [&] { repaints.BetweenBlocks(); });
+  }
   if (remembered >= 1 && remembered <= dbf.RecCount()) dbf.Go(remembered);
   results_->SetResults(std::move(found));
 }
@@ -188,14 +192,14 @@ void TForm1::SpeedButton2Click() {
   const int line = SelectedResultLine();
   if (line < 0) return;
   SelectedRecNo = -1;
-  dbf.Go(results_->Result(line).record);
+  dbf.Go(results_->Record(line));
   ShowCurrentEntry();
   UpdateStatusbar();
   ShowPage(pagedb_);
 }
 
 std::string TForm1::lvresultInfoTip(int line) {
-  dbf.Go(results_->Result(line).record);
+  dbf.Go(results_->Record(line));
   std::string tip;
   AddTipLine(tip, "Title: ", StoredText(catalog_fields::kTitle));
   AddTipLine(tip, "Author: ", StoredText(catalog_fields::kAuthor));
@@ -210,7 +214,7 @@ std::string TForm1::lvresultInfoTip(int line) {
 void TForm1::lvresultDblClick() {
   const int line = SelectedResultLine();
   if (line < 0) return;
-  const std::string& file = results_->Result(line).file;
+  const std::string file(results_->File(line));
   if (!file.empty()) ShowFile(file);
 }
 

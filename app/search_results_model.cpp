@@ -21,7 +21,7 @@ QFont MarkedFont() {
 
 }  // namespace
 
-void SearchResultsModel::SetResults(std::vector<SearchResult> results) {
+void SearchResultsModel::SetResults(SearchResults results) {
   beginResetModel();
   results_ = std::move(results);
   endResetModel();
@@ -33,12 +33,12 @@ int SearchResultsModel::rowCount(const QModelIndex& parent) const { return paren
 
 int SearchResultsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
-QVariant SearchResultsModel::Text(const SearchResult& result, int column) const {
+QVariant SearchResultsModel::Text(int row, int column) const {
   switch (column) {
     case kCaption:
-      return ToQt(result.title);
+      return ToQt(results_.Title(static_cast<size_t>(row)));
     case kFile:
-      return ToQt(result.file);
+      return ToQt(File(row));
     default:
       return QString::fromLatin1(kWithinText);
   }
@@ -46,16 +46,16 @@ QVariant SearchResultsModel::Text(const SearchResult& result, int column) const 
 
 QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
-  const SearchResult& result = Result(index.row());
+  const int row = index.row();
   switch (role) {
     case Qt::DisplayRole:
-      return Text(result, index.column());
+      return Text(row, index.column());
     case kRecordRole:
-      return result.record;
+      return Record(row);
     case Qt::FontRole:
-      return IsMarked(result) ? QVariant(MarkedFont()) : QVariant();
+      return IsMarked(row) ? QVariant(MarkedFont()) : QVariant();
     case Qt::ForegroundRole:
-      return IsMarked(result) ? QVariant(QColor(Qt::blue)) : QVariant();
+      return IsMarked(row) ? QVariant(QColor(Qt::blue)) : QVariant();
     default:
       return {};
   }

@@ -7,15 +7,36 @@
 
 #include <QAbstractTableModel>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/compact_texts.h"
 
 namespace app {
 
-struct SearchResult {
-  std::string title;  // trailing blanks removed
-  std::string file;   // trailing blanks removed; empty when none
-  int32_t record = 0;
+// The found entries, in one compact form whatever their number.
+class SearchResults {
+ public:
+  // `title` and `file` without their trailing blanks; `file` empty when none.
+  void Add(std::string_view title, std::string_view file, int32_t record) {
+    titles_.Add(title);
+    files_.Add(file);
+    records_.push_back(record);
+  }
+  size_t Count() const { return records_.size(); }
+  std::string_view Title(size_t i) const { return titles_.At(i); }
+  std::string_view File(size_t i) const { return files_.At(i); }
+  int32_t Record(size_t i) const { return records_[i]; }
+  void ShrinkToFit() {
+    titles_.ShrinkToFit();
+    files_.ShrinkToFit();
+    records_.shrink_to_fit();
+  }
+
+ private:
+  CompactTexts titles_;
+  CompactTexts files_;
+  std::vector<int32_t> records_;
 };
 
 class SearchResultsModel : public QAbstractTableModel {
@@ -27,12 +48,13 @@ class SearchResultsModel : public QAbstractTableModel {
   // The role under which a line's record number is kept.
   static constexpr int kRecordRole = Qt::UserRole;
 
-  void SetResults(std::vector<SearchResult> results);
+  void SetResults(SearchResults results);
   void Clear();
-  const SearchResult& Result(int row) const { return results_[static_cast<size_t>(row)]; }
-  int Count() const { return static_cast<int>(results_.size()); }
+  std::string_view File(int row) const { return results_.File(static_cast<size_t>(row)); }
+  int32_t Record(int row) const { return results_.Record(static_cast<size_t>(row)); }
+  int Count() const { return static_cast<int>(results_.Count()); }
   // Lines of entries with a file are drawn blue, bold and underlined.
-  static bool IsMarked(const SearchResult& result) { return !result.file.empty(); }
+  bool IsMarked(int row) const { return !File(row).empty(); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -40,9 +62,9 @@ class SearchResultsModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  QVariant Text(const SearchResult& result, int column) const;
+  QVariant Text(int row, int column) const;
 
-  std::vector<SearchResult> results_;
+  SearchResults results_;
 };
 
 }  // namespace app

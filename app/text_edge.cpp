@@ -6,7 +6,7 @@
 
 namespace app {
 
-QString ToQt(const std::string& ansi) {
+QString ToQt(std::string_view ansi) {
   QString text;
   text.reserve(static_cast<qsizetype>(ansi.size()));
   for (const char byte : ansi) {

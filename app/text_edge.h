@@ -6,11 +6,12 @@
 #include <QValidator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
 // Every byte has a character, so this never fails.
-QString ToQt(const std::string& ansi);
+QString ToQt(std::string_view ansi);
 
 // The Windows-1252 bytes of the text; nothing when it holds a character the
 // page lacks.

@@ -4,7 +4,7 @@
 
 namespace app {
 
-void TitleListModel::SetTitles(std::vector<std::string> titles) {
+void TitleListModel::SetTitles(CompactTexts titles) {
   beginResetModel();
   titles_ = std::move(titles);
   endResetModel();
@@ -13,7 +13,7 @@ void TitleListModel::SetTitles(std::vector<std::string> titles) {
 void TitleListModel::Clear() { SetTitles({}); }
 
 int TitleListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+  return parent.isValid() ? 0 : Count();
 }
 
 QVariant TitleListModel::data(const QModelIndex& index, int role) const {

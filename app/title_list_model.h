@@ -1,11 +1,12 @@
 // The titles of the open catalog for the editor's list: one row per record in
-// record order, held as engine text and converted only for the rows the view
-// draws, so a catalog of 100,000 entries lists at once.
+// record order, held as engine text in one compact list and converted only
+// for the rows the view draws, so a catalog of 1,000,000 entries lists at once.
 #pragma once
 
 #include <QAbstractListModel>
-#include <string>
-#include <vector>
+#include <string_view>
+
+#include "app/compact_texts.h"
 
 namespace app {
 
@@ -14,10 +15,10 @@ class TitleListModel : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   // Replaces every row.
-  void SetTitles(std::vector<std::string> titles);
+  void SetTitles(CompactTexts titles);
   void Clear();
-  const std::string& Title(int row) const { return titles_[static_cast<size_t>(row)]; }
-  int Count() const { return static_cast<int>(titles_.size()); }
+  std::string_view Title(int row) const { return titles_.At(static_cast<size_t>(row)); }
+  int Count() const { return static_cast<int>(titles_.Count()); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -25,7 +26,7 @@ class TitleListModel : public QAbstractListModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  std::vector<std::string> titles_;
+  CompactTexts titles_;
 };
 
 }  // namespace app

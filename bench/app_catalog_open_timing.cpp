@@ -18,6 +18,15 @@ using app_timing::Program;
 
 void BM_OpenCatalogAndListTitles(benchmark::State& state) {
   Program program;
+  // What the open catalog holds in memory, its title list above all: the
+  // resident memory with the catalog open less that without (after a first
+  // open, so that what stays loaded afterwards does not count).
+  program.Open();
+  program.form->CloseCatalog();
+  const double closed = app_timing::ResidentMegabytes();
+  program.Open();
+  state.counters["open_MB"] = app_timing::ResidentMegabytes() - closed;
+  program.form->CloseCatalog();
   for (auto _ : state) {
     program.Open();
     state.PauseTiming();

@@ -145,6 +145,13 @@ void TVxCDataSet::DeleteRec() {
   FinishCommand(true);
 }
 
+void TVxCDataSet::RecallRec() {
+  VxiSelect("RecallRec");
+  UpdateCursor();
+  engine::RecallRec();
+  FinishCommand(false);
+}
+
 bool TVxCDataSet::Pack() {
   VxiSelect("Pack");
   bool packed = engine::Pack();

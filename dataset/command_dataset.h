@@ -17,6 +17,7 @@
 #include <string>
 
 #include "dataset/vx_dataset.h"
+#include "engine/record_scan.h"
 
 namespace dataset {
 
@@ -51,6 +52,8 @@ class TVxCDataSet : public TVxDataSet {
   void ReplaceRec();
   // Marks the current record deleted.
   void DeleteRec();
+  // Clears the current record's deletion mark.
+  void RecallRec();
   // Removes the deleted records; false when the engine could not pack.
   bool Pack();
   void Go(int32_t recNo);
@@ -61,6 +64,16 @@ class TVxCDataSet : public TVxDataSet {
   void SyncAfterFind();
   // Makes the engine's current record the dataset's active record.
   void UpdateCursor();
+
+  // Hands every record to `visit` a block at a time, as the file stores them
+  // and in the order First and Next walk them (engine/record_scan.h; the
+  // visitor tests RecordBlock::Visible), without reading each record into the
+  // buffers; then leaves the dataset where that walk ends, on the last record
+  // with Eof set. A pending edit is posted first, as First does.
+  void ScanRecords(const engine::RecordBlockVisitor& visit);
+  // Where the named field lies in the stored records; "Field '%s' not found"
+  // for an unknown name.
+  engine::StoredPlace FieldPlace(const std::string& name);
 
  protected:
   void DoAfterCancel() override;

@@ -26,7 +26,6 @@ constexpr size_t kTypeAt = 11;
 constexpr size_t kLengthAt = 16;
 constexpr size_t kDecimalsAt = 17;
 constexpr uint8_t kVersionWithoutMemo = 0x03;
-constexpr uint8_t kVersionWithMemo = 0x8B;
 constexpr uint8_t kDateLength = 8;
 constexpr uint8_t kLogicalLength = 1;
 constexpr uint8_t kMemoLength = 10;
@@ -68,7 +67,8 @@ void WriteDescriptor(uint8_t* descriptor, const FieldEntry& field) {
 // Normalises the definitions in order and lays out their descriptors, the
 // terminator, the lengths and the version byte. False at the first definition
 // that cannot be written (the ones before it stay normalised).
-bool BuildHeader(std::span<FieldEntry> definitions, bool has_memo, std::vector<uint8_t>& header) {
+bool BuildHeader(std::span<FieldEntry> definitions, bool has_memo, uint8_t memo_version,
+                 std::vector<uint8_t>& header) {
   if (definitions.empty() || definitions.size() > kMaxFields) return false;
   header.assign(kPrologSize + kDescriptorSize * definitions.size() + 1, 0);
   uint32_t record_length = 1;  // the deletion flag
@@ -85,7 +85,7 @@ bool BuildHeader(std::span<FieldEntry> definitions, bool has_memo, std::vector<u
     if (!IsCreatableType(field.type)) return false;
   }
   header.back() = kDescriptorEnd;
-  header[0] = has_memo ? kVersionWithMemo : kVersionWithoutMemo;
+  header[0] = has_memo ? memo_version : kVersionWithoutMemo;
   PutU16(header.data() + 8, static_cast<uint32_t>(header.size()));
   PutU16(header.data() + 10, record_length);
   return true;
@@ -123,15 +123,22 @@ std::string NewTablePath(const std::string& file_name) {
   return support::TrimBlanks(support::DefaultExtension(file_name, "DBF"));
 }
 
-std::string NewMemoPath(const std::string& table_path) { return support::ForceExtension(table_path, "DBT"); }
+std::string NewMemoPath(const std::string& table_path, uint8_t memo_version) {
+  return support::ForceExtension(table_path, memo_version == kMemoFoxPro ? "FPT" : "DBT");
+}
 
 void CreateDbf(const std::string& file_name, std::span<FieldEntry> definitions) {
+  CreateDbfWithMemoStyle(file_name, definitions, kMemoDbase4, kDefaultMemoBlockSize);
+}
+
+void CreateDbfWithMemoStyle(const std::string& file_name, std::span<FieldEntry> definitions, uint8_t memo_version,
+                            uint16_t block_size) {
   support::ClearErrorCode();
   for (FieldEntry& field : definitions) field.type = support::UpperChar(field.type);
   const bool has_memo = std::any_of(definitions.begin(), definitions.end(),
                                     [](const FieldEntry& field) { return IsMemoType(field.type); });
   std::vector<uint8_t> header;
-  if (!BuildHeader(definitions, has_memo, header)) {
+  if (!BuildHeader(definitions, has_memo, memo_version, header)) {
     support::SetError(support::kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
     return;
   }
@@ -145,7 +152,7 @@ void CreateDbf(const std::string& file_name, std::span<FieldEntry> definitions) 
     support::SetError(static_cast<uint16_t>(result), "File:  " + table.path + " [CloseDbf(" + table.path + ")]");
     return;
   }
-  if (has_memo) CreateEmptyMemoFile(NewMemoPath(table.path), kMemoDbase4, kDefaultMemoBlockSize, "CreateDbf()");
+  if (has_memo) CreateEmptyMemoFile(NewMemoPath(table.path, memo_version), memo_version, block_size, "CreateDbf()");
 }
 
 }  // namespace engine

@@ -32,12 +32,20 @@ namespace engine {
 // (32 when another open holds it: it is left untouched).
 void CreateDbf(const std::string& file_name, std::span<FieldEntry> definitions);
 
+// CreateDbf for a table whose memo file is of another style: the version
+// byte of a table with memo fields is `memo_version` (0x83 dBASE III, 0x8B
+// dBASE IV, 0xF5 FoxPro with the extension FPT), and its memo file gets
+// `block_size` (0: 512; dBASE III files always have 512).
+void CreateDbfWithMemoStyle(const std::string& file_name, std::span<FieldEntry> definitions, uint8_t memo_version,
+                            uint16_t block_size);
+
 // The path CreateDbf writes for a file name: trimmed, with "DBF" added when
 // it has no extension.
 std::string NewTablePath(const std::string& file_name);
 
-// The memo file path CreateDbf writes beside a table path.
-std::string NewMemoPath(const std::string& table_path);
+// The memo file path CreateDbf writes beside a table path: extension FPT for a
+// FoxPro table, DBT otherwise.
+std::string NewMemoPath(const std::string& table_path, uint8_t memo_version = 0x8B);
 
 // Whether a type letter (upper case) is memo-like: M, B, G or P.
 bool IsMemoType(char type);

@@ -8,10 +8,9 @@
 #include "engine/fields.h"
 #include "engine/internal/hooks.h"
 #include "engine/internal/navigation.h"
-#include "engine/internal/record_io.h"
+#include "engine/internal/record_block_reader.h"
 #include "engine/internal/records.h"
 #include "engine/internal/work_areas.h"
-#include "platform/io_result.h"
 #include "support/dates.h"
 #include "support/error_codes.h"
 #include "support/errors.h"
@@ -24,8 +23,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kRoutine = "Locate/Count/Sum";
-// Bytes read from the file at a time while scanning.
-constexpr size_t kScanBlockSize = 64 * 1024;
 
 // The value as text, number or flag, as the field type needs it.
 std::string ValueText(const SearchValue& value) {
@@ -124,27 +121,17 @@ bool FieldMatches(const FieldEntry& field, std::string& text) {
 // read failure.
 int32_t FindMatch(WorkArea& area, int f, int32_t first, int32_t last) {
   const FieldEntry& field = area.fields[f - 1];
-  const size_t per_block = std::max<size_t>(1, kScanBlockSize / area.record_length);
-  std::string block(per_block * area.record_length, ' ');
+  RecordBlockReader reader(area, first, last, "Peek", ReadRoutine::kSkip);
   std::string text;
-  for (int32_t start = first; start <= last;) {
-    const size_t count = std::min<size_t>(per_block, static_cast<size_t>(last - start) + 1);
-    const size_t wanted = count * area.record_length;
-    size_t got = 0;
-    int result = area.file.ReadAt(RecordOffset(area, start), block.data(), wanted, &got);
-    if (result == platform::kIoOk && got < wanted) result = support::kUnexpectedEnd;
-    if (result != platform::kIoOk) {
-      support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [Peek]");
-      return -1;
-    }
-    for (size_t i = 0; i < count; ++i) {
-      text.assign(block, i * area.record_length + field.offset, field.length);
-      if (FieldMatches(field, text)) return start + static_cast<int32_t>(i);
+  while (reader.Next()) {
+    const RecordBlock& block = reader.Block();
+    for (size_t i = 0; i < block.count; ++i) {
+      text.assign(block.Record(i).substr(field.offset, field.length));
+      if (FieldMatches(field, text)) return block.Number(i);
       if (support::ErrorCode() != 0) return -1;
     }
-    start += static_cast<int32_t>(count);
   }
-  return 0;
+  return support::ErrorCode() != 0 ? -1 : 0;
 }
 
 // Leaves the table at end of file, as a search that finds nothing does.

@@ -52,7 +52,9 @@ bool WriteStoredRecords(WorkArea& area, int32_t slot, const std::string& records
 // read, so a write never reaches records not yet read.
 int32_t CompactRecords(WorkArea& area) {
   const size_t length = area.record_length;
-  const size_t per_block = std::max<size_t>(1, kBlockSize / length);
+  // No larger than the records to move: a small table needs a small block.
+  const size_t records = area.record_count > 0 ? static_cast<size_t>(area.record_count) : 0;
+  const size_t per_block = std::min(records, std::max<size_t>(1, kBlockSize / length));
   std::string block(per_block * length, ' ');
   std::string moved;
   moved.reserve(block.size());

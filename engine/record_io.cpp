@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/internal/header_commit.h"
 #include "platform/io_result.h"
 #include "support/error_codes.h"
 #include "support/errors.h"
@@ -30,6 +31,19 @@ void NoteRecordWritten(WorkArea& area, bool appended) {
   } else if (area.header_state != kRecordsAppended) {
     area.header_state = kHeaderChanged;
   }
+}
+
+// A record that did not reach the file whole is not counted, and the part
+// that did is cut off again, so that the file ends where it ended before: with
+// the end-of-file marker when it ended with one (the record began on it).
+void UndoFailedAppend(WorkArea& area, int32_t r, uint64_t size_before, int32_t count_before,
+                      int32_t current_before) {
+  area.record_count = count_before;
+  area.current_record = current_before;
+  uint64_t size_after = 0;
+  if (area.file.Size(&size_after) != platform::kIoOk || size_after <= size_before) return;
+  if (area.file.Truncate(size_before) != platform::kIoOk) return;
+  if (size_before == RecordOffset(area, r) + 1) WriteEndOfFileMarker(area);
 }
 
 }  // namespace
@@ -86,18 +100,17 @@ void PutDbfRecord(WorkArea& area, int32_t r) {
     area.current_record = r;
   }
   area.record.resize(area.record_length, ' ');
+  uint64_t size_before = 0;
+  if (append && area.file.Size(&size_before) != platform::kIoOk) size_before = RecordOffset(area, r);
   TranslateBeforeWrite(area);
   const int result = area.file.WriteAt(RecordOffset(area, r), area.record.data(), area.record_length);
   TranslateAfterRead(area);
-  NoteRecordWritten(area, append);
-  if (result != platform::kIoOk) {
-    // A record that did not reach the file is not counted.
-    if (append) {
-      area.record_count = count_before;
-      area.current_record = current_before;
-    }
-    support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [Replace/Append/PutDbfRecord]");
+  if (result == platform::kIoOk) {
+    NoteRecordWritten(area, append);
+    return;
   }
+  if (append) UndoFailedAppend(area, r, size_before, count_before, current_before);
+  support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [Replace/Append/PutDbfRecord]");
 }
 
 void WriteDeletionFlag(WorkArea& area, int32_t r) {
@@ -107,10 +120,11 @@ void WriteDeletionFlag(WorkArea& area, int32_t r) {
   }
   area.record.resize(area.record_length, ' ');
   const int result = area.file.WriteAt(RecordOffset(area, r), area.record.data(), 1);
-  NoteRecordWritten(area, false);
   if (result != platform::kIoOk) {
     support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [DeleteRec/RecallRec]");
+    return;
   }
+  NoteRecordWritten(area, false);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/internal/fields_convert.h"
+#include "engine/internal/hooks.h"
 #include "engine/internal/locks.h"
 #include "engine/internal/navigation.h"
 #include "engine/pack.h"
@@ -12,6 +13,7 @@
 #include "engine/internal/work_areas.h"
 #include "support/error_codes.h"
 #include "support/errors.h"
+#include "support/oem.h"
 
 namespace engine {
 
@@ -51,6 +53,40 @@ Table::~Table() { Close(); }
 bool Table::Create(const std::string& file_name, std::span<FieldEntry> fields) {
   support::AutoReportOff quiet;
   CreateDbf(file_name, fields);
+  return Succeeded();
+}
+
+bool Table::Create(const std::string& file_name, std::span<FieldEntry> fields, uint8_t memo_version,
+                   uint16_t block_size) {
+  support::AutoReportOff quiet;
+  CreateDbfWithMemoStyle(file_name, fields, memo_version, block_size);
+  return Succeeded();
+}
+
+bool Table::MemoText(int n, std::string& text) {
+  support::AutoReportOff quiet;
+  text.clear();
+  if (!Enter()) return false;
+  const int32_t block = FieldInteger(n);
+  const MemoHooks& memo = Hooks().memo;
+  if (!Succeeded() || block == 0 || memo.ReadMemoText == nullptr) return Succeeded();
+  if (!memo.ReadMemoText(block, text)) return false;
+  if (StoresOemText()) text = support::OemToAnsiStr(text);
+  return true;
+}
+
+bool Table::SetMemo(int n, const std::string& text) {
+  support::AutoReportOff quiet;
+  const MemoHooks& memo = Hooks().memo;
+  if (!Enter() || memo.AddMemo == nullptr) return Succeeded();
+  const int32_t block = memo.AddMemo(StoresOemText() ? support::AnsiToOemStr(text) : text);
+  if (Succeeded()) SetFieldInteger(n, block);  // 0: no memo
+  return Succeeded();
+}
+
+bool Table::Replace() {
+  support::AutoReportOff quiet;
+  if (Enter()) engine::Replace();
   return Succeeded();
 }
 
@@ -114,6 +150,11 @@ bool Table::GoTop() {
   support::AutoReportOff quiet;
   if (Enter()) engine::GoTop();
   return Succeeded();
+}
+
+bool Table::ScanRecords(const RecordBlockVisitor& visit) {
+  support::AutoReportOff quiet;
+  return Enter() && engine::ScanRecords(visit);
 }
 
 bool Table::Skip(int32_t n) {

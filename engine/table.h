@@ -13,8 +13,13 @@
 #include <vector>
 
 #include "engine/locate.h"
+#include "engine/record_scan.h"
 #include "engine/table_types.h"
 #include "engine/tables.h"
+
+namespace parser {
+struct CompiledExpression;
+}
 
 namespace engine {
 
@@ -35,6 +40,11 @@ class Table {
 
   // Creates a new, empty table (CreateDbf); false after an error.
   static bool Create(const std::string& file_name, std::span<FieldEntry> fields);
+  // The same with the memo style of a table with memo fields: the version
+  // byte 0x83 (dBASE III), 0x8B (dBASE IV) or 0xF5 (FoxPro) and the memo
+  // file's block size (CreateDbfWithMemoStyle).
+  static bool Create(const std::string& file_name, std::span<FieldEntry> fields, uint8_t memo_version,
+                     uint16_t block_size);
 
   // Opens `name` (a file name as Use reads it; option words in it still act)
   // into the lowest free work area; false after an error.
@@ -65,6 +75,9 @@ class Table {
   bool Go(int32_t r);
   bool AtEnd();
   int32_t RecNo();
+  // Hands every record to `visit` a block at a time, as the file stores
+  // them, without moving the current record (engine/record_scan.h).
+  bool ScanRecords(const RecordBlockVisitor& visit);
   // Whether the record buffer carries the deletion mark.
   bool Deleted() const;
   // Field n's bytes as the record stores them (text in the ANSI code page).
@@ -79,14 +92,34 @@ class Table {
   bool SetLogical(int n, bool value);
   bool SetDeleted(bool deleted);
 
+  // --- Memo fields (the memo files must have been started)
+  // The whole text of field n's memo in the current record, as engine text
+  // (empty without a memo); false after an error.
+  bool MemoText(int n, std::string& text);
+  // Adds `text` as a new memo and puts its block into field n of the field
+  // buffer (0, no memo, for an empty text); false after an error.
+  bool SetMemo(int n, const std::string& text);
+
   // --- Updates
   bool Append();
+  // Writes the field buffer over the current record (locked, in a shared table).
+  bool Replace();
   bool Delete();
   bool Recall();
   // False with no error when another program has the table open.
   bool Pack();
   // Locate on one field, from the first record; whether a record matched.
   bool Locate(const std::string& field, const SearchValue& value, bool case_insensitive, bool exact);
+
+  // --- dBASE expressions, through the expression parser's hooks (error 254
+  // when no parser is attached). Fields without an alias are this table's.
+  // A compiled expression, or nullptr after an error (351 for a bad text).
+  parser::CompiledExpression* CompileExpression(const std::string& text);
+  // Evaluates on the current record and returns where the result lies;
+  // nullptr after an error (358 for a division by zero).
+  void* EvaluateExpression(parser::CompiledExpression* expression);
+  // Frees a compiled expression and clears the reference.
+  static void FreeExpression(parser::CompiledExpression*& expression);
 
   // --- Locks (one attempt each; false when refused)
   bool AppendLock();

@@ -20,10 +20,16 @@ constexpr uint16_t kInvalidFieldType = 211;
 constexpr uint16_t kRecordOutOfRange = 212;
 constexpr uint16_t kUnexpectedEnd = 213;
 constexpr uint16_t kNoDatabaseInUse = 215;
+constexpr uint16_t kInsufficientMemory = 217;
 constexpr uint16_t kInvalidParameter = 220;
 constexpr uint16_t kCorruptedIndex = 222;
+constexpr uint16_t kExclusiveRequired = 225;
+constexpr uint16_t kInsufficientDiskSpace = 227;
 constexpr uint16_t kInternalError = 254;
 constexpr uint16_t kInvalidSize = 266;
+
+// Expression codes.
+constexpr uint16_t kExpressionTooLong = 300;
 
 // List and virtual-file codes.
 constexpr uint16_t kVirtualFileManagerMissing = 1101;
@@ -31,5 +37,6 @@ constexpr uint16_t kInvalidOperation = 1103;
 
 // Lock codes.
 constexpr uint16_t kRecordNotLocked = 1200;
+constexpr uint16_t kSemaphoreFileError = 1202;
 
 }  // namespace support

@@ -67,10 +67,8 @@ std::string FieldShape(const engine::FieldEntry& field) {
   return shape + ")";
 }
 
-std::string ReadText(const engine::FieldEntry& field, bool oem_table, const std::string& text, CellValue& value) {
-  if (text.size() > field.length) {
-    return "text of " + std::to_string(text.size()) + " characters does not fit in " + FieldShape(field);
-  }
+// What keeps a text out of a table of that code page, or empty.
+std::string CodePageProblem(bool oem_table, const std::string& text) {
   if (oem_table) {
     for (char c : text) {
       const unsigned char byte = static_cast<unsigned char>(c);
@@ -79,8 +77,15 @@ std::string ReadText(const engine::FieldEntry& field, bool oem_table, const std:
       }
     }
   }
-  value.text = text;
   return {};
+}
+
+std::string ReadText(const engine::FieldEntry& field, bool oem_table, const std::string& text, CellValue& value) {
+  if (text.size() > field.length) {
+    return "text of " + std::to_string(text.size()) + " characters does not fit in " + FieldShape(field);
+  }
+  value.text = text;
+  return CodePageProblem(oem_table, text);
 }
 
 std::string ReadDate(const std::string& text, CellValue& value) {
@@ -166,9 +171,9 @@ std::string ReadCell(const engine::FieldEntry& field, bool oem_table, const std:
       value.flag = *flag;
       return {};
     }
-    default:  // M
-      if (!support::TrimBlanks(text).empty()) return "memo fields cannot be filled by this command";
-      return {};
+    default:  // M: any length
+      value.text = text;
+      return CodePageProblem(oem_table, text);
   }
 }
 
@@ -185,7 +190,8 @@ void StoreCell(engine::Table& table, int n, const CellValue& value) {
     case 'L':
       table.SetLogical(n, value.flag);
       break;
-    default:  // M: no memo
+    default:  // M: the text becomes a new memo (a failure is left in the error state)
+      table.SetMemo(n, value.text);
       break;
   }
 }

@@ -36,10 +36,12 @@ struct CellValue {
 // value fits the field as it is, else what keeps it out: a text longer than
 // the field or with a character the table's code page lacks (`oem_table`), a
 // number too wide or with more decimals than the field holds, a malformed
-// date, number or logical, a memo.
+// date, number or logical. A memo text may be of any length.
 std::string ReadCell(const engine::FieldEntry& field, bool oem_table, const std::string& text, CellValue& value);
 
-// Puts a value that ReadCell accepted into field n of the table's field buffer.
+// Puts a value that ReadCell accepted into field n of the table's field
+// buffer; a memo text is added to the memo file first (a failure is left in
+// the error state).
 void StoreCell(engine::Table& table, int n, const CellValue& value);
 
 // A command-line value in the form Locate wants for the field; nothing (and

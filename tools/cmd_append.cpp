@@ -98,6 +98,7 @@ std::string CheckRows(engine::Table& table, const std::vector<int>& columns, Csv
 bool AppendRow(engine::Table& table, const std::vector<int>& columns, const CsvRow& row) {
   table.ClearRecord();
   ReadRow(table, columns, row, true);
+  if (engine::Table::ErrorCode() != 0) return PrintEngineError() == kExitOk;
   if (!WaitForLock([&] { return table.AppendLock(); })) {
     PrintCommandError("append",
                       "line " + std::to_string(row.line) + ": another program held the append lock for 10 seconds");

@@ -18,9 +18,20 @@ namespace tools {
 namespace {
 
 constexpr const char* kForceOption = "--force";
+constexpr const char* kMemoOption = "--memo";
+
+// The memo styles --memo names: the table's version byte and the memo file's
+// block size (FoxPro's own default is 64 bytes).
+struct MemoStyle {
+  const char* name;
+  uint8_t version;
+  uint16_t block_size;
+};
+constexpr MemoStyle kMemoStyles[] = {{"dbase3", 0x83, 512}, {"dbase4", 0x8B, 512}, {"foxpro", 0xF5, 64}};
 
 struct CreateRequest {
   bool force = false;
+  MemoStyle memo = kMemoStyles[1];
   std::string table;
   std::vector<engine::FieldEntry> fields;
 };
@@ -91,6 +102,18 @@ std::optional<CreateRequest> ParseArguments(const Arguments& args, int& exit_cod
       ++next;
       break;
     }
+    if (args[next] == kMemoOption && next + 1 < args.size()) {
+      const std::string& wanted = args[++next];
+      const auto style = std::find_if(std::begin(kMemoStyles), std::end(kMemoStyles),
+                                      [&](const MemoStyle& s) { return wanted == s.name; });
+      if (style == std::end(kMemoStyles)) {
+        std::fprintf(stderr, "tomekeep-db create: --memo takes dbase3, dbase4 or foxpro\n");
+        exit_code = UsageError(kCreateCommand);
+        return std::nullopt;
+      }
+      request.memo = *style;
+      continue;
+    }
     if (args[next] != kForceOption) {
       exit_code = UsageError(kCreateCommand);
       return std::nullopt;
@@ -128,7 +151,7 @@ std::vector<std::string> FilesToWrite(const CreateRequest& request) {
   const bool has_memo = std::any_of(request.fields.begin(), request.fields.end(), [](const engine::FieldEntry& f) {
     return engine::IsMemoType(support::UpperChar(f.type));
   });
-  if (has_memo) paths.push_back(engine::NewMemoPath(table));
+  if (has_memo) paths.push_back(engine::NewMemoPath(table, request.memo.version));
   return paths;
 }
 
@@ -153,7 +176,9 @@ int RunCreate(const Arguments& args) {
     }
     if (!existing.empty()) return kExitFailure;
   }
-  if (!engine::Table::Create(request->table, request->fields)) return PrintEngineError();
+  if (!engine::Table::Create(request->table, request->fields, request->memo.version, request->memo.block_size)) {
+    return PrintEngineError();
+  }
   for (const std::string& path : files) {
     std::printf("%s\n", AnsiToUtf8(platform::ResolveCaseInsensitive(path)).c_str());
   }
@@ -162,6 +187,7 @@ int RunCreate(const Arguments& args) {
 
 }  // namespace
 
-constinit const Command kCreateCommand = {"create", "[--force] TABLE FIELD...", &RunCreate};
+constinit const Command kCreateCommand = {"create", "[--force] [--memo dbase3|dbase4|foxpro] TABLE FIELD...",
+                                          &RunCreate};
 
 }  // namespace tools

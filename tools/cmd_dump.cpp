@@ -1,5 +1,7 @@
-// tomekeep-db dump [--ansi] TABLE: every record of a table as CSV (RFC 4180)
-// in UTF-8, values as the table stores them.
+// tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE: every
+// record of a table (or those for which a logical dBASE expression is true) as
+// CSV (RFC 4180) in UTF-8, values as the table stores them, memo fields with
+// their texts (or with --memo-blocks their block numbers).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,6 +11,9 @@
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/csv_records.h"
+#include "tools/expression_output.h"
+#include "tools/memo_cells.h"
 
 namespace tools {
 
@@ -77,54 +82,163 @@ void WriteHeader(const engine::Table& table, CsvOutput& out) {
   out.EndLine();
 }
 
-void WriteRecord(engine::Table& table, CsvOutput& out) {
+// A memo field's text; empty, after saying on stderr which record and field
+// it belongs to, when the memo cannot be read. False then.
+bool MemoValue(engine::Table& table, int n, std::string& value) {
+  if (table.MemoText(n, value)) return true;
+  std::fprintf(stderr, "tomekeep-db dump: record %d, field %s: the memo cannot be read\n",
+               static_cast<int>(table.RecNo()), AnsiToUtf8(table.FieldAt(n).name).c_str());
+  PrintEngineError();
+  value.clear();
+  return false;
+}
+
+// One row; false when a memo could not be read (the row is written with
+// that value empty).
+bool WriteRecord(engine::Table& table, bool memo_blocks, CsvOutput& out) {
+  bool complete = true;
   out.Value(std::to_string(table.RecNo()));
   out.Value(table.Deleted() ? "1" : "0");
   const int count = static_cast<int>(table.Fields().size());
-  for (int n = 1; n <= count; ++n) out.Value(StoredValue(table, n));
+  std::string memo;
+  for (int n = 1; n <= count; ++n) {
+    if (table.FieldAt(n).type == 'M' && !memo_blocks) {
+      complete = MemoValue(table, n, memo) && complete;
+      out.Value(memo);
+    } else {
+      out.Value(StoredValue(table, n));
+    }
+  }
   out.EndLine();
+  return complete;
+}
+
+// Whether the current record passes the FOR expression (every record does
+// without one); false also after an evaluation error.
+bool RecordWanted(engine::Table& table, parser::CompiledExpression* for_expression, bool& failed) {
+  if (for_expression == nullptr) return true;
+  const void* result = table.EvaluateExpression(for_expression);
+  failed = result == nullptr;
+  return !failed && parser::ResultLogical(*for_expression);
 }
 
 // Walks the table from its first record to its last; false when the walk
-// ended on an engine error.
-bool WriteRecords(engine::Table& table, CsvOutput& out) {
+// ended on an engine error. `memos_read` turns false when a memo could not
+// be read (its record is still written, and the walk goes on).
+bool WriteRecords(engine::Table& table, bool memo_blocks, CsvOutput& out,
+                  parser::CompiledExpression* for_expression, bool& memos_read) {
   for (bool ok = table.GoTop(); ok; ok = table.Skip(1)) {
     if (table.AtEnd()) return true;
-    WriteRecord(table, out);
+    bool failed = false;
+    if (RecordWanted(table, for_expression, failed)) memos_read = WriteRecord(table, memo_blocks, out) && memos_read;
+    if (failed) return false;
   }
   return false;
 }
 
-int RunDump(const Arguments& args) {
+// Whether every value the dump shows is in the record itself (no memo text to
+// fetch) and every record is shown, so that rows can be written straight
+// from the blocks a scan reads.
+bool RowsFromRecordsAlone(const engine::Table& table, bool memo_blocks, bool filtered) {
+  if (filtered) return false;
+  if (memo_blocks) return true;
+  for (const engine::FieldEntry& field : table.Fields()) {
+    if (field.type == 'M') return false;
+  }
+  return true;
+}
+
+// Writes every record the table holds, read a block at a time; false when
+// the scan ended on an engine error.
+bool WriteBlocks(engine::Table& table) {
+  CsvRecordWriter out(table.Fields(), stdout);
+  out.WriteHeader();
+  const bool complete = table.ScanRecords([&](const engine::RecordBlock& block) {
+    out.WriteBlock(block);
+    return true;
+  });
+  out.Flush();
+  return complete;
+}
+
+struct DumpArguments {
   bool ansi = false;
+  bool memo_blocks = false;
+  std::optional<std::string> for_text;
   Arguments tables;
-  for (const std::string& arg : args) {
-    if (arg == "--ansi") {
-      ansi = true;
+};
+
+// False when the arguments are not [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE.
+bool ParseDumpArguments(const Arguments& args, DumpArguments& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--ansi") {
+      out.ansi = true;
+    } else if (args[i] == "--memo-blocks") {
+      out.memo_blocks = true;
+    } else if (args[i] == "--for") {
+      if (i + 1 == args.size() || out.for_text) return false;
+      out.for_text = args[++i];
     } else {
-      tables.push_back(arg);
+      out.tables.push_back(args[i]);
     }
   }
-  if (tables.size() != 1 || tables[0].find_first_not_of(' ') == std::string::npos) return UsageError(kDumpCommand);
+  return out.tables.size() == 1 && out.tables[0].find_first_not_of(' ') != std::string::npos;
+}
+
+// Compiles the FOR expression on the open table; nullptr after saying on
+// stderr why it cannot serve (the exit code is then in `failed`).
+parser::CompiledExpression* CompileFor(engine::Table& table, const std::string& utf8_text, int& failed) {
+  const std::optional<std::string> text = ArgumentToAnsi(utf8_text);
+  if (!text) {
+    failed = PrintArgumentError(utf8_text);
+    return nullptr;
+  }
+  parser::CompiledExpression* expression = table.CompileExpression(*text);
+  if (expression == nullptr) {
+    failed = PrintEngineError();
+  } else if (expression->type != 'L') {
+    failed = PrintCommandError("dump", "the --for expression is of type " + std::string(1, expression->type) +
+                                           ", not logical (L)");
+    engine::Table::FreeExpression(expression);  // clears it
+  }
+  return expression;
+}
+
+int RunDump(const Arguments& args) {
+  DumpArguments parsed;
+  if (!ParseDumpArguments(args, parsed)) return UsageError(kDumpCommand);
+  const bool ansi = parsed.ansi;
+  // Also the date form that CTOD and DTOC in an expression use: MM/DD/YYYY.
+  PinValueConventions();
 
   // Read only, without keeping others from the file, and every record the
   // file holds, whatever its header says.
   engine::TableOptions options = CommandTableOptions(ansi, true);
   options.count_from_file_size = true;
+  if (parsed.memo_blocks) LeaveMemoFilesClosed();
   engine::Table table;
-  if (const int failed = OpenTableArgument(table, tables[0], options)) return failed;
+  if (const int failed = OpenTableArgument(table, parsed.tables[0], options)) return failed;
+  int failed = 0;
+  const ExpressionHolder for_expression(parsed.for_text ? CompileFor(table, *parsed.for_text, failed) : nullptr);
+  if (failed != 0) return failed;
+  if (RowsFromRecordsAlone(table, parsed.memo_blocks, parsed.for_text.has_value())) {
+    if (!WriteBlocks(table)) return PrintEngineError();
+    return table.Close() ? kExitOk : PrintEngineError();
+  }
+  bool memos_read = true;
   {
     CsvOutput out;
     WriteHeader(table, out);
-    const bool complete = WriteRecords(table, out);
+    const bool complete = WriteRecords(table, parsed.memo_blocks, out, for_expression.get(), memos_read);
     out.Flush();
     if (!complete) return PrintEngineError();
   }
-  return table.Close() ? kExitOk : PrintEngineError();
+  if (!table.Close()) return PrintEngineError();
+  return memos_read ? kExitOk : kExitFailure;
 }
 
 }  // namespace
 
-constinit const Command kDumpCommand = {"dump", "[--ansi] TABLE", &RunDump};
+constinit const Command kDumpCommand = {"dump", "[--ansi] [--memo-blocks] [--for EXPRESSION] TABLE", &RunDump};
 
 }  // namespace tools

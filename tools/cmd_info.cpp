@@ -6,6 +6,7 @@
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/memo_cells.h"
 
 namespace tools {
 
@@ -43,6 +44,7 @@ int RunInfo(const Arguments& args) {
   if (args.size() != 1 || args[0].find_first_not_of(' ') == std::string::npos) return UsageError(kInfoCommand);
   // Read only, and without keeping others from the file.
   engine::Table table;
+  LeaveMemoFilesClosed();  // the header is all it reads
   if (const int failed = OpenTableArgument(table, args[0], CommandTableOptions(false, true))) return failed;
   PrintTable(table);
   return table.Close() ? kExitOk : PrintEngineError();

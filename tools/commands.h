@@ -29,6 +29,9 @@ extern const Command kDeleteCommand;
 extern const Command kRecallCommand;
 extern const Command kPackCommand;
 extern const Command kLocateCommand;
+extern const Command kEvalCommand;
+extern const Command kMemoCommand;
+extern const Command kTagsCommand;
 
 // Prints "usage: tomekeep-db <name> <usage>" to stderr and returns kExitUsage.
 int UsageError(const Command& command);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/startup.h"
+#include "memo/memo_startup.h"
+#include "parser/parser_startup.h"
 #include "support/support_startup.h"
 #include "tools/commands.h"
 #include "tools/help.h"
@@ -22,6 +24,9 @@ const std::vector<ListedCommand> kCommands = {
     {kRecallCommand, "clears records' deletion marks"},
     {kPackCommand, "removes the records marked deleted"},
     {kLocateCommand, "prints the number of the first record whose field holds VALUE"},
+    {kEvalCommand, "evaluates a dBASE expression on one record"},
+    {kMemoCommand, "prints or replaces the text of one memo field"},
+    {kTagsCommand, "prints the index list lines of the production index"},
 };
 
 int UsageError(const Command& command) {
@@ -63,6 +68,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(command.name, argv[1]) != 0) continue;
     support::SupportStartup();
     engine::EngineStartup();
+    parser::ParserStartup();
+    memo::MemoStartup();
     int code = command.run(tools::Arguments(argv + 2, argv + argc));
     engine::EngineShutdown();
     return code;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/internal/work_area.h"
+#include "engine/stored_values.h"
 
 namespace engine {
 
@@ -47,15 +48,5 @@ std::string DisplayDateToStored(std::string_view display);
 // digits after a '.' (none for 0); `length` "*" characters when it does not
 // fit or is not a finite number.
 std::string NumberToStored(double value, uint8_t length, uint8_t decimals);
-
-// The number of a stored N or F text (blanks around it are ignored); 0 for a
-// blank text or one that is not a decimal number.
-double StoredToDouble(std::string_view stored);
-
-// As StoredToDouble, cut toward zero and held within the 32-bit range.
-int32_t StoredToInteger(std::string_view stored);
-
-// A stored logical: true for "T", "t", "Y" and "y".
-bool StoredToLogical(char stored);
 
 }  // namespace engine

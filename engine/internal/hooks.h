@@ -68,6 +68,9 @@ struct MemoHooks {
   void (*CreateMemofile)(const std::string& table_name) = nullptr;
   // Adds a whole text as a new memo; returns its first block, 0 if none.
   int32_t (*AddMemo)(const std::string& text) = nullptr;
+  // The whole stored text of the memo at a block, as it is (no lines, no
+  // wrapping); false after a recorded error.
+  bool (*ReadMemoText)(int32_t block, std::string& text) = nullptr;
 };
 
 // Filled by the expression parser; used by the index engine.

@@ -151,19 +151,5 @@ TEST_F(CatalogsTest, NameWithAPointKeepsItInEveryFile) {
   EXPECT_EQ(Titles(), QStringList{"x"});
 }
 
-TEST_F(CatalogsTest, ATableThatIsNoDbaseFileEndsTheProgramWithTheEngineReport) {
-  Form();
-  testing_support::WriteAllBytes(CatalogFile("Broken.dbf"), {'n', 'o', 't', ' ', 'a', ' ', 't', 'a', 'b', 'l', 'e'});
-  // The sound system's threads may be running: the child starts afresh
-  // rather than as a fork of this process.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        support::InstallUiServices(nullptr);  // the console's box: stderr
-        OpenFromDialog("Broken");
-      },
-      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "Program halted\\.");
-}
-
 }  // namespace
 }  // namespace app_testing

@@ -6,6 +6,7 @@
 
 #include "app/search_results_model.h"
 #include "tests/app/catalog_fixture.h"
+#include "tests/common/dbf_builder.h"
 
 namespace app_testing {
 namespace {
@@ -368,6 +369,69 @@ TEST_F(SearchTest, DeleteAfterGoToNeedsATitleLineAndDeletesTheFoundEntry) {
   ui_.answers.push_back(support::IDYES);
   Click(form, "btndelete");
   EXPECT_EQ(Titles(), (QStringList{"dune messiah", "Blue Moon", "True Blue", QString::fromLatin1("\xc9T\xc9"), QString::fromLatin1("\xe9t\xe9")}));
+}
+
+// A catalog another program wrote: its text in code page 850 as stored bytes,
+// some of which have no letter of their own in Windows-1252 or lower
+// differently there, one entry deleted.
+class StoredCatalogSearchTest : public SearchTest {
+ protected:
+  void OpenStoredCatalog() {
+    Form();
+    testing_support::DbfBuilder table(0x03);
+    table.Field("TITLE", 'C', 80).Field("AUTHOR", 'C', 80).Field("PUBLISHER", 'C', 80).Field("YEAR", 'N', 4);
+    table.Field("GENRE", 'C', 80).Field("TAGS", 'C', 254).Field("FILE", 'C', 254);
+    const std::string titles[] = {
+        "Gr\x94\xE1" "e",              // 1 o-umlaut, sharp s
+        "\x8E" "rger",                  // 2 A-umlaut (0xC4 in Windows-1252)
+        "\x84" "rger",                  // 3 a-umlaut
+        "Box \xC4\xC5",                // 4 box drawing, read as "-+"
+        "P\xD5lot",                     // 5 dotless i, read as 'i'
+        std::string("Cut\0 Hidden", 11),  // 6 a NUL ends the title
+        "Gone",                         // 7 deleted
+        "\x9E",                         // 8 multiplication sign, 0x9E: z-caron in Windows-1252
+    };
+    int r = 0;
+    for (std::string title : titles) {
+      title.resize(80, ' ');
+      table.Record(title, ++r == 7);
+    }
+    table.WriteTo(CatalogFile("Stored.dbf"));
+    OpenFromDialog("Stored");
+    OpenSearch();
+    Tick({"cktitle"});
+  }
+};
+
+TEST_F(StoredCatalogSearchTest, TitlesAreListedAsTheyReadInWindows1252) {
+  OpenStoredCatalog();
+  EXPECT_EQ(Titles(), (QStringList{QString::fromUtf8("Gr\u00f6\u00dfe"), QString::fromUtf8("\u00c4rger"),
+                                   QString::fromUtf8("\u00e4rger"), "Box -+", "Pilot", "Cut", "Gone",
+                                   QString::fromUtf8("\u00d7")}));
+}
+
+TEST_F(StoredCatalogSearchTest, KeysMatchWhatTheStoredBytesReadAs) {
+  OpenStoredCatalog();
+  const struct {
+    QString key;
+    std::vector<int> records;
+  } cases[] = {
+      {QString::fromUtf8("\u00e4rger"), {3}},      // only the small a-umlaut
+      {QString::fromUtf8("\u00c4RGER"), {2}},      // only the capital; RGER lowered
+      {"rger", {2, 3}},
+      {"-+", {4}},
+      {"pilot", {5}},
+      {"hidden", {}},
+      {"gone", {7}},
+      {QString::fromUtf8("gr\u00f6\u00dfe"), {1}},
+      {QString::fromUtf8("\u00d7"), {8}},
+      {QString::fromUtf8("\u017e"), {}},          // z-caron: what 0x9E is in Windows-1252
+      {QString::fromUtf8("\u017d"), {}},
+  };
+  for (const auto& c : cases) {
+    Search(c.key);
+    EXPECT_EQ(FoundRecords(), c.records) << c.key.toStdString();
+  }
 }
 
 }  // namespace

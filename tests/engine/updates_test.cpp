@@ -16,6 +16,7 @@
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/common/second_process.h"
 #include "tests/common/table_fixture.h"
 
@@ -89,6 +90,43 @@ TEST_F(UpdatesTest, TheHeaderFollowsWhenTheTableIsClosed) {
   EXPECT_EQ(bytes[4], 4);
   EXPECT_EQ(bytes.size(), header_length_ + 4 * record_length_ + 1);
   EXPECT_EQ(bytes.back(), 0x1A);
+}
+
+// Writes that fail half-way (the file may not grow by a whole record) leave
+// the file as it was, and a table closed afterwards writes nothing.
+TEST_F(UpdatesTest, AnAppendWhoseWriteFailsHalfWayLeavesTheFileAsItWas) {
+  const std::vector<unsigned char> before = ReadAllBytes(path_);
+  for (const char* options : {"", " exclusive"}) {
+    SCOPED_TRACE(options);
+    engine::WorkArea& area = OpenTable({.exclusive = std::string(options) == " exclusive"});
+    ASSERT_TRUE(engine::ALock());
+    FillFields("Dee", 4);
+    {
+      testing_support::FileSizeLimit limit(before.size() + record_length_ / 2);
+      engine::Append();
+    }
+    ExpectError(101, "File:  " + EnginePath(path_) + " [Replace/Append/PutDbfRecord]");
+    EXPECT_EQ(area.record_count, 3);
+    EXPECT_EQ(ReadAllBytes(path_), before);
+    engine::CloseDbf();
+    ExpectNoError();
+    EXPECT_EQ(ReadAllBytes(path_), before);
+  }
+}
+
+TEST_F(UpdatesTest, ADeletionMarkWhoseWriteFailsLeavesTheFileAsItWas) {
+  const std::vector<unsigned char> before = ReadAllBytes(path_);
+  OpenTable();
+  engine::GO(3);
+  ASSERT_TRUE(engine::RLock());
+  {
+    testing_support::FileSizeLimit limit(header_length_ + 2 * record_length_);
+    engine::DeleteRec();
+  }
+  ExpectError(101, "File:  " + EnginePath(path_) + " [DeleteRec/RecallRec]");
+  engine::CloseDbf();
+  ExpectNoError();
+  EXPECT_EQ(ReadAllBytes(path_), before);
 }
 
 TEST_F(UpdatesTest, AppendCarriesTheFieldBuffersDeletedFlag) {

@@ -27,7 +27,7 @@ const std::vector<std::string> kCatalogFields = {"title, C, 80, 0", "author, C, 
                                                  "year, N, 4, 0",   "genre, C, 80, 0",  "tags, C, 254, 0",
                                                  "file, C, 254, 0"};
 
-const std::string kUsage = "usage: tomekeep-db create [--force] TABLE FIELD...\n";
+const std::string kUsage = "usage: tomekeep-db create [--force] [--memo dbase3|dbase4|foxpro] TABLE FIELD...\n";
 
 class CreateToolTest : public testing_support::CommandTest {
  protected:

@@ -26,7 +26,8 @@ class DumpTest : public testing_support::CommandTest {
   // Runs a program in the temporary folder.
   ProgramResult RunIn(std::vector<std::string> argv) const { return testing_support::RunProgram(argv, temp_.Path()); }
 
-  // A table with every type; record 2 is deleted.
+  // A table with every type; record 2 is deleted. It has no memo file, so it
+  // is dumped with its memo block numbers.
   static DbfBuilder Books() {
     DbfBuilder builder(0x8B);
     builder.Field("TITLE", 'C', 12).Field("YEAR", 'N', 4).Field("PRICE", 'N', 7, 2);
@@ -40,7 +41,7 @@ class DumpTest : public testing_support::CommandTest {
 
 TEST_F(DumpTest, EveryRecordInOrderWithItsStoredValues) {
   Books().WriteTo(temp_.File("books.dbf"));
-  ExpectOutput(Run({"dump", "books"}),
+  ExpectOutput(Run({"dump", "--memo-blocks", "books"}),
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,Dune,1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,7.25,,F,\r\n"
@@ -82,6 +83,46 @@ TEST_F(DumpTest, OemTextIsShownInUtf8AndAnsiTablesWithTheOption) {
             "_recno,_deleted,NAME\r\n1,0,Caf\xE2\x80\x9A\r\n2,0,\xC5\xBD\xC3\xA1\xE2\x82\xAC\r\n");
 }
 
+TEST_F(DumpTest, RecordsOnBothSidesOfEveryReadBlockComeOutWhole) {
+  // 1000-byte records: 65 are read at a time, record 66 crosses the file's
+  // 64 KiB mark and the last read holds 20.
+  DbfBuilder builder(0x03);
+  builder.Field("NAME", 'C', 200).Field("N", 'N', 5).Field("PAD", 'C', 250).Field("MORE", 'C', 250);
+  builder.Field("LAST", 'C', 94);
+  std::string expected = "_recno,_deleted,NAME,N,PAD,MORE,LAST\r\n";
+  for (int r = 1; r <= 150; ++r) {
+    const std::string name = "record " + std::to_string(r);
+    const std::string n = std::to_string(r * 7);
+    builder.Record(name + std::string(200 - name.size(), ' ') + std::string(5 - n.size(), ' ') + n +
+                       std::string(250, ' ') + std::string(250, ' ') + "end" + std::to_string(r),
+                   r % 65 == 1);
+    expected += std::to_string(r) + (r % 65 == 1 ? ",1," : ",0,") + name + "," + n + ",,,end" + std::to_string(r) +
+                "\r\n";
+  }
+  builder.WriteTo(temp_.File("blocks.dbf"));
+  ExpectOutput(Run({"dump", "blocks"}), expected);
+}
+
+TEST_F(DumpTest, EveryWindows1252CharacterIsWrittenInUtf8) {
+  // Bytes 33 to 255 in a table that stores Windows-1252; what they are in
+  // UTF-8 comes from Python's code page tables (the five bytes the page
+  // leaves unassigned stand for the control characters of the same number).
+  std::string all;
+  for (int b = 33; b < 256; ++b) all.push_back(static_cast<char>(b));
+  DbfBuilder builder(0x03);
+  builder.Field("ALL", 'C', static_cast<uint8_t>(all.size()));
+  builder.Record(all);
+  builder.WriteTo(temp_.File("bytes.dbf"));
+  const testing_support::ProgramResult python = testing_support::RunPython(
+      "import sys\n"
+      "text = ''.join(bytes([b]).decode('cp1252') if b not in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else chr(b)\n"
+      "               for b in range(33, 256))\n"
+      "sys.stdout.buffer.write(('\"' + text.replace('\"', '\"\"') + '\"').encode('utf-8'))\n",
+      {});
+  ASSERT_EQ(python.exit_code, 0) << python.err;
+  ExpectOutput(Run({"dump", "--ansi", "bytes"}), "_recno,_deleted,ALL\r\n1,0," + python.out + "\r\n");
+}
+
 TEST_F(DumpTest, EmptyTableGivesTheHeaderRowOnly) {
   DbfBuilder builder(0x03);
   builder.Field("N\xC4ME", 'C', 3);
@@ -91,7 +132,7 @@ TEST_F(DumpTest, EmptyTableGivesTheHeaderRowOnly) {
 
 TEST_F(DumpTest, RecordsTheFileHoldsAreShownWhateverTheHeaderCountSays) {
   Books().RecordCount(0).WriteTo(temp_.File("books.dbf"));
-  const ProgramResult result = Run({"dump", "books"});
+  const ProgramResult result = Run({"dump", "--memo-blocks", "books"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out.substr(result.out.rfind("\r\n3,")), "\r\n3,0,,****,-,,F,0\r\n");
 }
@@ -102,7 +143,7 @@ TEST_F(DumpTest, DumpOnlyReadsAndKeepsNoOneOut) {
   testing_support::WriteAllBytes(path, bytes);
   engine::Use(path);  // this process holds the table open shared meanwhile
   ExpectNoError();
-  EXPECT_EQ(Run({"dump", "books"}).exit_code, 0);
+  EXPECT_EQ(Run({"dump", "--memo-blocks", "books"}).exit_code, 0);
   engine::CloseDbf();
   EXPECT_EQ(testing_support::ReadAllBytes(path), bytes);
 }
@@ -119,7 +160,7 @@ TEST_F(DumpTest, RecordCutShortByTheEndOfTheFileIsNoRecord) {
   std::vector<unsigned char> bytes = Books().EndMarker(false).Bytes();
   bytes.resize(bytes.size() - 20);  // the file ends inside record 3
   testing_support::WriteAllBytes(temp_.File("cut.dbf"), bytes);
-  ExpectOutput(Run({"dump", "cut"}),
+  ExpectOutput(Run({"dump", "--memo-blocks", "cut"}),
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,Dune,1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,7.25,,F,\r\n");
@@ -129,7 +170,7 @@ TEST_F(DumpTest, AccentedPathsAreFoundAndShownInUtf8) {
   const std::string folder = temp_.File("b\xC3\xBC" "cher");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   Books().WriteTo(folder + "/Liste.dbf");
-  const ProgramResult found = Run({"dump", folder + "/liste"});
+  const ProgramResult found = Run({"dump", "--memo-blocks", folder + "/liste"});
   EXPECT_EQ(found.exit_code, 0) << found.err;
   EXPECT_EQ(found.out.substr(0, 16), "_recno,_deleted,");
   ExpectFailure(Run({"dump", folder + "/n\xC3\xA4"}), 1,
@@ -141,7 +182,7 @@ TEST_F(DumpTest, AccentedPathsAreFoundAndShownInUtf8) {
 }
 
 TEST_F(DumpTest, UsageErrorsExitWithTwo) {
-  const std::string usage = "usage: tomekeep-db dump [--ansi] TABLE\n";
+  const std::string usage = "usage: tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE\n";
   ExpectFailure(Run({"dump"}), 2, usage);
   ExpectFailure(Run({"dump", "--ansi"}), 2, usage);
   ExpectFailure(Run({"dump", "a", "b"}), 2, usage);
@@ -173,6 +214,11 @@ TEST_F(DumpTest, TablesWrittenByThePythonDbfModule) {
   const ProgramResult written = RunIn({"/usr/bin/python3", "-c", kWriteWithDbf, temp_.File("py.dbf")});
   ASSERT_EQ(written.exit_code, 0) << written.err;
   ExpectOutput(Run({"dump", "py"}),
+            "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
+            "1,0,\"Caf\xC3\xA9 \"\"Le, Mans\"\"\",1965,12.50,19201008,T,a memo\r\n"
+            "2,1,Emma,1815,-7.25,,F,\r\n"
+            "3,0,\xC3\x84rger,,,,F,second\r\n");
+  ExpectOutput(Run({"dump", "--memo-blocks", "py"}),
             "_recno,_deleted,TITLE,YEAR,PRICE,BORN,OK,NOTES\r\n"
             "1,0,\"Caf\xC3\xA9 \"\"Le, Mans\"\"\",1965,12.50,19201008,T,1\r\n"
             "2,1,Emma,1815,-7.25,,F,2\r\n"

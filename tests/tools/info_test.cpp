@@ -145,10 +145,14 @@ TEST_F(InfoTest, UsageErrorsExitWithTwo) {
   ExpectFailure(Run({"info", "a", "b"}), 2, info_usage);
   ExpectFailure(Run({"info", "  "}), 2, info_usage);
   const std::string general = "usage: tomekeep-db COMMAND ARGUMENTS...\ncommands:\n  info TABLE\n"
-                              "  create [--force] TABLE FIELD...\n  dump [--ansi] TABLE\n"
+                              "  create [--force] [--memo dbase3|dbase4|foxpro] TABLE FIELD...\n"
+                              "  dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE\n"
                               "  append [--ansi] TABLE < CSV\n  delete [--ansi] TABLE RECNO...\n"
                               "  recall [--ansi] TABLE RECNO...\n  pack [--ansi] TABLE\n"
-                              "  locate [--nocase] [--exact] [--ansi] TABLE FIELD VALUE\n";
+                              "  locate [--nocase] [--exact] [--ansi] TABLE FIELD VALUE\n"
+                              "  eval [--ansi] TABLE RECNO EXPRESSION\n"
+                              "  memo [--set] [--ansi] TABLE RECNO FIELD\n"
+                              "  tags TABLE\n";
   ExpectFailure(Run({}), 2, general);
   ExpectFailure(Run({"nonsense"}), 2, general);
 }

@@ -1,0 +1,23 @@
+// Adding one tag to an open index file being built: the tag header is filled
+// from the definition and the key source, the tree built, the tag header
+// appended after it and the descriptor entered (replacing a tag whose name
+// begins with this one's).
+#pragma once
+
+#include "engine/internal/work_area.h"
+#include "index/key_source.h"
+#include "index/mdx_file.h"
+#include "index/tag_definition.h"
+
+namespace mdx {
+
+// True when the tag was added. Failures are recorded with their text followed
+// by " [AddIndexTag()]" (the tree build's own texts end in " [MakeIndex]"); a
+// failed tag leaves no descriptor, though blocks already written stay.
+// Checks that need no key source: the key expression's length. False after
+// recording the failure.
+bool CheckTagDefinition(const IndexTagDef& definition);
+
+bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& definition, KeySource& keys);
+
+}  // namespace mdx

@@ -1,0 +1,28 @@
+// Writing a complete new index file for the current table from a list of tag
+// definitions. The key sources come from a factory, so that the expression
+// language supplies them for MakeIndex and tests can give keys directly.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/internal/work_area.h"
+#include "index/key_source.h"
+#include "index/tag_definition.h"
+
+namespace mdx {
+
+// The key source of one definition for the table of `area`, or nullptr after
+// recording why there is none (an expression that does not compile, a FOR
+// expression that is not logical).
+using KeySourceFactory =
+    std::function<std::unique_ptr<KeySource>(const IndexTagDef& definition, engine::WorkArea& area)>;
+
+// Erases the table's index file (re-opening a shared table exclusively when
+// another program holds the file), writes a new header and adds every tag in
+// order; true when every tag was built (later tags are still tried after a
+// failure). `index_name` is handled by IndexFileName.
+bool MakeIndexWith(const IndexTagDefs& definitions, const std::string& index_name, const KeySourceFactory& factory);
+
+}  // namespace mdx

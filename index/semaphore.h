@@ -1,0 +1,77 @@
+// The index semaphore file: how programs sharing a table coordinate their use
+// of its index. The file "<table>.@S@" holds one 4-byte record: the number of
+// programs logged in as index users, the number of active readers (a writer
+// holding the lock sets it to 1) and a change counter that each writer
+// increments when it lets go. Bytes 1 to 4 are the lock region that guards
+// every change of the record. Nothing here happens for a table open
+// exclusively.
+//
+// Waits: a busy lock region is tried again for up to 10 seconds, and a writer
+// waits up to 100 seconds for the readers to leave, sleeping briefly between
+// tries; both times can be shortened for tests.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace mdx {
+
+enum class SemaphoreAction : uint8_t {
+  kLogin = 0,
+  kLogout = 1,
+  kIncRead = 2,
+  kDecRead = 3,
+  kLockSemaphore = 4,
+  kUnlockSemaphore = 5,
+};
+
+// "LOGIN", "LOGOUT", "INCREAD", "DECREAD", "LOCKSEMAPHORE", "UNLOCKSEMAPHORE".
+const char* ActionName(SemaphoreAction action);
+
+// The semaphore file of a table: its path with the extension "@S@".
+std::string SemaphoreFileName(const std::string& table_path);
+
+// Performs one action for work area `area` (1 to 34). Failures are recorded
+// in the error state (1202 for time-outs, 254 for misuse, the system's code
+// for file errors); whatever the failing step locked is released first.
+void HandleSemafore(uint8_t area, SemaphoreAction action);
+
+// The reader and writer brackets of the current work area: the first "on"
+// announces (INCREAD, LOCKSEMAPHORE), the "off" that brings the nesting back
+// to 0 withdraws (DECREAD, UNLOCKSEMAPHORE); an "off" without its "on" is
+// error 254. They do nothing for a work area that is not logged in.
+void SetReadSemaphoreProc(bool flag);
+void SetLockSemaphoreProc(bool flag);
+
+// The change check: true when a writer has released the semaphore since this
+// work area last looked (the caller then re-reads its tag headers); the
+// counter seen is remembered.
+bool IndexChangedByOthers(uint8_t area);
+
+// What a work area holds while logged in.
+struct SemaphoreView {
+  bool logged_in = false;
+  std::array<uint8_t, 4> record{};  // the record as last read or written
+  uint8_t login_count = 0;
+  uint16_t last_seen_change = 0;
+  bool reader = false;
+  bool holds_region = false;
+  int read_nesting = 0;
+  int lock_nesting = 0;
+};
+SemaphoreView SemaphoreState(uint8_t area);
+
+struct SemaphoreWaits {
+  std::chrono::milliseconds region_lock{10000};
+  std::chrono::milliseconds readers{100000};
+  std::chrono::milliseconds pause{10};
+};
+SemaphoreWaits& SemaphoreWaitTimes();
+
+// Closes every semaphore file this program holds, without logging out, and
+// puts the waits back (the start-up state).
+void ResetSemaphores();
+
+}  // namespace mdx

@@ -1,0 +1,37 @@
+// A memo of the current work area read or written as a stream of bytes (one
+// stream per work area at a time). Text memos of OEM tables are translated on
+// the way when the stream is opened with the translate flag: the stream looks
+// at its first bytes and treats the memo as text when every control character
+// there is a tab, line feed, carriage return or one of 15, 20 and 21.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace memo {
+
+constexpr uint8_t kBlobRead = 1;
+constexpr uint8_t kBlobWrite = 2;
+
+// Opens a stream. Reading (mode 1) opens the memo at `block` (its absolute
+// value; 0 is an empty memo) and returns the block. Writing (mode 2) locks the
+// memo file and starts a new memo at its end, returning its block (negative in
+// a dBASE III-style file, whose memos written this way carry a dBASE IV block
+// header). 0 on failure, after a recorded error.
+int32_t CreateBlobDescriptor(bool translate, int32_t block, uint8_t mode);
+
+// Reads up to `count` bytes; the number read (0 at the end or on failure).
+int32_t ReadBlobStream(void* buffer, int32_t count);
+
+// Writes `count` bytes; the number written (0 on failure).
+int32_t WriteBlobStream(const void* buffer, int32_t count);
+
+// Moves the stream's position (origin 0 start, 1 current, 2 end) and returns
+// it; never below 0.
+int32_t SeekBlobStream(int32_t offset, int origin);
+
+// Ends the stream: a written memo gets its block header and the memo file
+// header its next free block, and the memo file lock is released.
+void DestroyBlobDescriptor();
+
+}  // namespace memo

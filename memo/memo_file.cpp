@@ -1,0 +1,77 @@
+#include "memo/memo_file.h"
+
+#include <memory>
+
+#include "engine/pack.h"
+#include "engine/settings.h"
+#include "memo/memo_blocks.h"
+#include "memo/memo_errors.h"
+#include "memo/memo_lock.h"
+#include "platform/io_result.h"
+#include "support/errors.h"
+#include "support/path_names.h"
+
+namespace memo {
+
+namespace {
+
+constexpr uint8_t kVisualFoxProVersion = 0x30;
+
+// Read-write; shared with other programs unless the table is this program's alone.
+uint8_t MemoOpenMode(const engine::WorkArea& area) {
+  const engine::OpenSettings& settings = engine::OpeningSettings();
+  if (settings.OpenModeOverride) return *settings.OpenModeOverride;
+  const bool shared = !area.exclusive || engine::Reopening().Reopened;
+  return shared ? platform::kModeShared : platform::kModeExclusive;
+}
+
+}  // namespace
+
+std::string MemoFileName(const std::string& table_path_without_extension, uint8_t version_byte) {
+  const bool foxpro = version_byte == kStyleFoxPro || version_byte == kVisualFoxProVersion;
+  return support::DefaultExtension(table_path_without_extension, foxpro ? "FPT" : "DBT");
+}
+
+void OpenMemofile(const std::string& table_path_without_extension) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = CurrentTable();
+  if (area == nullptr) {
+    support::SetError(kNoTable, " [USE]");
+    return;
+  }
+  const std::string name = MemoFileName(table_path_without_extension, area->version_byte());
+  if (area->memo_file) {
+    MemoError(kMemoAlreadyOpen, name + " [USE]");
+    return;
+  }
+  auto memo = std::make_shared<MemoDescriptor>();
+  memo->file_name = name;
+  memo->style = Settings().DefaultMemoStyle;
+  memo->block_size = Settings().DefaultBlockSize;
+  if (const int result = memo->file.Open(name, MemoOpenMode(*area)); result != platform::kIoOk) {
+    support::SetError(static_cast<uint16_t>(result), "Memo file not found: " + name + " [USE]");
+    return;
+  }
+  memo->style = GetMemoType();
+  memo->block_size = DeclaredBlockSize(memo->file, memo->style, Settings().DefaultBlockSize);
+  if (!UsableBlockSize(memo->style, memo->block_size)) {
+    support::SetError(kInvalidData,
+                      "Invalid memo block size " + std::to_string(memo->block_size) + ": " + name + " [USE]");
+    return;
+  }
+  area->memo_file = std::move(memo);
+}
+
+void CloseMemofile() {
+  support::ClearErrorCode();
+  engine::WorkArea* area = CurrentTable();
+  MemoDescriptor* memo = CurrentDescriptor();
+  if (area == nullptr || memo == nullptr) return;
+  ReleaseMemoLock(*memo);
+  const std::string name = memo->file_name;
+  const int result = memo->file.Close();
+  area->memo_file.reset();
+  if (result != platform::kIoOk) support::SetError(static_cast<uint16_t>(result), name + " [CloseMemofile]");
+}
+
+}  // namespace memo

@@ -1,0 +1,21 @@
+// Opening and closing the memo file of the table in the current work area.
+#pragma once
+
+#include <string>
+
+namespace memo {
+
+// The memo file name of a table path without extension: "FPT" added for a
+// FoxPro table (version byte 245 or 48), "DBT" otherwise.
+std::string MemoFileName(const std::string& table_path_without_extension, uint8_t version_byte);
+
+// Opens the memo file of the current table (the hook Use calls). Records 1007
+// when one is open already, the open's result with "Memo file not found: " +
+// name + " [USE]", or 13 with "Invalid memo block size ..." when the header
+// declares a block size its style cannot have.
+void OpenMemofile(const std::string& table_path_without_extension);
+
+// Closes the current table's memo file and drops its descriptor.
+void CloseMemofile();
+
+}  // namespace memo

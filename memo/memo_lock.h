@@ -1,0 +1,42 @@
+// The memo file lock that keeps other programs out while a memo is written,
+// and the header update that ends every write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "memo/memo_descriptor.h"
+
+namespace memo {
+
+// The byte locked in the memo file, far beyond the end of any memo file.
+constexpr uint64_t kMemoLockOffset = 0x40000000;
+constexpr uint64_t kMemoLockLength = 1;
+// Lock attempts before giving up, and the pause after the first refused one;
+// each pause doubles up to the longest (about 3.8 seconds in all), so that a
+// writer on a busy machine, or one waiting for its flush, is waited for.
+constexpr int kMemoLockAttempts = 11;
+constexpr int kMemoLockFirstPauseMs = 20;
+constexpr int kMemoLockLongestPauseMs = 640;
+
+// Locks the current table's memo file when the table is shared, then pads the
+// file with zeros to its block-aligned end, where a new memo goes (over the end
+// mark of a new dBASE III file; never inside the first 512 bytes). Returns that
+// offset, or 0 after recording 1017 (lock refused), the padding's I/O result
+// or 217.
+uint64_t LockMemoPadAndSeekEOF(const std::string& routine);
+
+// Where the next memo of a file `length` bytes long starts: its length rounded
+// up to a block, never inside the header area, and over the end mark of a new
+// dBASE III file.
+uint64_t AlignedEnd(const MemoDescriptor& memo, uint64_t length);
+
+// Writes the next free block (the file length in blocks, rounded up), adds the
+// read counter to a dBASE IV file's counter at offset 32 and releases the
+// memo file lock (1018 when the system refuses). False after a recorded error.
+bool UpdateMemoHeader();
+
+// Number of chunk reads the most recent memo read made (for the counter).
+uint32_t& LastReadCount();
+
+}  // namespace memo

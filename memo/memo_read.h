@@ -1,0 +1,65 @@
+// Reading one memo: where it lies, its whole text, and GetMemo, which splits it
+// into the memo line buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "memo/memo_descriptor.h"
+
+namespace memo {
+
+// Where a memo's text lies in its file.
+struct MemoSpan {
+  uint64_t data_start = 0;
+  int64_t length = -1;  // -1: the text ends at the first byte 26 (or the file's end)
+  int32_t header_size = 0;
+  std::string head;  // the first bytes from data_start, already read
+};
+
+// Finds the memo at `block` (its absolute value): a FoxPro file always has a
+// block header; otherwise 255, 255, 8, 0 marks the dBASE IV layout and
+// anything else the dBASE III layout. Records 1003 with `detail` when the
+// block lies outside the file or the header's length reaches past its end.
+bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail);
+
+// The memo's text as stored, read in chunks of `chunk` bytes; a dBASE III
+// layout ends at the first 26 (or 0 too, when `stop_at_zero`). Each chunk
+// passes through `translation` when one is given. Records 30 with `detail` on
+// a failed read. LastReadCount() takes the number of chunk reads.
+bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_at_zero,
+                  engine::TranslationRoutine translation, std::string& text, const std::string& detail);
+
+// The whole stored text of the current table's memo at `block` (0: empty),
+// through the table's read translation routine. False after a recorded error
+// (1003 or 30 with memo name + " Record # " + record + " [GetMemo]").
+bool ReadMemoText(int32_t block, std::string& text);
+
+// The memo line buffer: lines and their end marks (13 hard, 141 soft, 0 a line
+// wrapped because it was too long).
+struct MemoLines {
+  std::vector<std::string> lines;
+  std::vector<uint8_t> marks;
+  std::string pending;  // text written through a memo text file, not yet a line
+};
+
+MemoLines& LineBuffer();
+
+// Splits a text into the line buffer (emptied first): lines end at 13 or 141
+// (a 10 right after it is skipped); a line that reaches the line limit breaks
+// after its last blank, or at the limit when it has none. At most `max_lines`
+// lines are kept (0: no limit besides the maximum-lines setting).
+void SplitIntoLines(const std::string& text, uint8_t max_lines);
+
+// The line limit: the memo width when the width switch is on, else 253.
+size_t LineLimit();
+
+// Reads the memo at `block` into the line buffer. Block 0 gives an empty
+// buffer. False after a recorded error.
+bool GetMemo(int32_t block, uint8_t max_lines = 0);
+
+// Detail of reading failures: memo name + " Record # " + record + " [routine]".
+std::string RecordDetail(const MemoDescriptor& memo, const std::string& routine);
+
+}  // namespace memo

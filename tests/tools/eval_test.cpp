@@ -1,0 +1,106 @@
+// tomekeep-db eval and dump --for, run as the real program.
+#include <string>
+
+#include "tests/common/dbf_builder.h"
+#include "tests/tools/command_fixture.h"
+
+namespace {
+
+using testing_support::DbfBuilder;
+
+class EvalTest : public testing_support::CommandTest {
+ protected:
+  // Record 1 ordinary, 2 deleted, 3 blank; text in code page 850 (OEM).
+  void SetUp() override {
+    CommandTest::SetUp();
+    DbfBuilder books(0x8B);
+    books.Field("TITLE", 'C', 12).Field("AUTHOR", 'C', 16).Field("YEAR", 'N', 4).Field("PRICE", 'N', 7, 2);
+    books.Field("BOUGHT", 'D', 8).Field("OWNED", 'L', 1).Field("NOTES", 'M', 10);
+    books.Record("Dune        Frank Herbert   1965  12.5019201008T          ");
+    books.Record("Say \"hi\"    \x90mile Zola      1801   7.25        F          ", true);
+    books.Record("");
+    books.WriteTo(temp_.File("books.dbf"));
+  }
+};
+
+struct EvalCase {
+  const char* record;
+  const char* expression;
+  const char* out;
+};
+
+class EvalCases : public EvalTest, public ::testing::WithParamInterface<EvalCase> {};
+
+TEST_P(EvalCases, PrintTheFiguresAndTheValue) {
+  ExpectOutput(Run({"eval", "books", GetParam().record, GetParam().expression}), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EvalCases,
+    ::testing::Values(EvalCase{"1", "UPPER(TITLE)+STR(YEAR,4)", "C 0 2\n\"DUNE        1965\"\n"},
+                      EvalCase{"1", "TITLE", "C 12 2\n\"Dune        \"\n"},
+                      EvalCase{"2", "TRIM(TITLE) + ' ' + AUTHOR", "C 0 2\n\"Say \"\"hi\"\" Émile Zola      \"\n"},
+                      EvalCase{"1", "YEAR > 1950 .AND. 'ER' $ UPPER(AUTHOR)", "L 1 2\n.T.\n"},
+                      EvalCase{"2", "DELETED()", "L 1 2\n.T.\n"},
+                      EvalCase{"1", "YEAR", "N 4 0\n1965\n"},
+                      EvalCase{"1", "PRICE / 3", "N 13 2\n4.16666666666667\n"},
+                      EvalCase{"1", "-PRICE * 1E20", "N 13 2\n-1250000000000000000000\n"},
+                      EvalCase{"1", "0.001 * YEAR", "N 4 2\n1.965\n"},
+                      EvalCase{"1", "BOUGHT + 1", "D 8 2\n19201009\n"},
+                      EvalCase{"1", "DTOC(BOUGHT)", "C 0 2\n\"10/08/1920\"\n"},
+                      EvalCase{"1", "CTOD('02/29/2024') - BOUGHT", "N 8 2\n37764\n"},
+                      EvalCase{"3", "BOUGHT", "D 8 2\n\n"},
+                      EvalCase{"0", "TITLE + '|'", "C 0 2\n\"            |\"\n"},
+                      EvalCase{"0", "RECNO()", "N 13 2\n4\n"},
+                      EvalCase{"1", "NOTES", "M 256 2\n\"\"\n"},
+                      EvalCase{"1", "OWNED", "L 1 2\n.T.\n"}));
+
+TEST_F(EvalTest, AnsiTablesAreReadAsWindows1252) {
+  DbfBuilder names(0x03);
+  names.Field("NAME", 'C', 5).Record("\xC9mile");
+  names.WriteTo(temp_.File("names.dbf"));
+  ExpectOutput(Run({"eval", "--ansi", "names", "1", "LOWER(NAME)"}), "C 5 2\n\"émile\"\n");
+}
+
+TEST_F(EvalTest, ACompileErrorPrintsTheEngineMessage) {
+  ExpectFailure(Run({"eval", "books", "1", "YEAR +"}), 1,
+                "Error # 351 (Undefined error)\nError in expression : Syntax error\n[YEAR +]\n [AssignExpr]\n");
+  ExpectFailure(Run({"eval", "books", "1", "YEAR + TITLE"}), 1,
+                "Error # 351 (Undefined error)\nError in expression : PARSER:Type mismatch in expression \"+\"\n"
+                "[YEAR + TITLE]\n [AssignExpr]\n");
+}
+
+TEST_F(EvalTest, AnEvaluationErrorPrintsTheEngineMessage) {
+  ExpectFailure(Run({"eval", "books", "1", "YEAR / 0"}), 1,
+                "Error # 358 (Undefined error)\nError during evaluation: Divide by 0 [Evaluate/Engine]\n");
+}
+
+TEST_F(EvalTest, BadArgumentsAreRefused) {
+  const std::string usage = "usage: tomekeep-db eval [--ansi] TABLE RECNO EXPRESSION\n";
+  ExpectFailure(Run({"eval", "books", "x", "1"}), 2, usage);
+  ExpectFailure(Run({"eval", "books", "-1", "1"}), 2, usage);
+  ExpectFailure(Run({"eval", "books", "1"}), 2, usage);
+  ExpectFailure(Run({"eval", "books", "4", "1"}), 1,
+                "Error # 212 (Request beyond range)\nInvalid record number = 4 Database \"" +
+                    temp_.Path() + "/BOOKS.DBF" + "\" [GO]\n");
+}
+
+TEST_F(EvalTest, DumpForListsOnlyTheRecordsThatPass) {
+  ExpectOutput(Run({"dump", "--for", "YEAR > 1900 .OR. DELETED()", "books"}),
+               "_recno,_deleted,TITLE,AUTHOR,YEAR,PRICE,BOUGHT,OWNED,NOTES\r\n"
+               "1,0,Dune,Frank Herbert,1965,12.50,19201008,T,\r\n"
+               "2,1,\"Say \"\"hi\"\"\",Émile Zola,1801,7.25,,F,\r\n");
+  ExpectOutput(Run({"dump", "books", "--for", "BOUGHT = CTOD('10/08/1920')"}),
+               "_recno,_deleted,TITLE,AUTHOR,YEAR,PRICE,BOUGHT,OWNED,NOTES\r\n"
+               "1,0,Dune,Frank Herbert,1965,12.50,19201008,T,\r\n");
+}
+
+TEST_F(EvalTest, DumpForNeedsALogicalExpression) {
+  ExpectFailure(Run({"dump", "--for", "TITLE", "books"}), 1,
+                "tomekeep-db dump: the --for expression is of type C, not logical (L)\n");
+  ExpectFailure(Run({"dump", "--for", "TITLE =", "books"}), 1,
+                "Error # 351 (Undefined error)\nError in expression : Syntax error\n[TITLE =]\n [AssignExpr]\n");
+  ExpectFailure(Run({"dump", "books", "--for"}), 2, "usage: tomekeep-db dump [--ansi] [--for EXPRESSION] TABLE\n");
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "tools/csv_records.h"
+
+#include <charconv>
+
+#include "engine/stored_values.h"
+#include "platform/codepage.h"
+#include "support/mapped_text.h"
+
+namespace tools {
+
+namespace {
+
+constexpr size_t kFlushSize = 1 << 16;
+constexpr unsigned char kBlank = ' ';
+
+// Where a value starts once the leading bytes that read as codes 0 to 32
+// are passed over.
+size_t LeadingBlanks(std::string_view bytes, const engine::ByteMap& map) {
+  size_t start = 0;
+  while (start < bytes.size() && map[static_cast<unsigned char>(bytes[start])] <= kBlank) ++start;
+  return start;
+}
+
+}  // namespace
+
+CsvRecordWriter::CsvRecordWriter(const std::vector<engine::FieldEntry>& fields, std::FILE* out)
+    : fields_(fields), out_(out) {
+  UseTextMap(support::IdentityByteMap());
+}
+
+CsvRecordWriter::~CsvRecordWriter() { Flush(); }
+
+// The per-byte tables for text stored through `map`.
+void CsvRecordWriter::UseTextMap(const engine::ByteMap& map) {
+  if (text_map_ == &map) return;
+  text_map_ = &map;
+  ansi_ = map;
+  for (size_t b = 0; b < 256; ++b) {
+    const unsigned char ansi = map[b];
+    const char32_t code_point = platform::AnsiToUnicode(ansi);
+    Utf8Bytes& utf8 = utf8_[b];
+    if (code_point < 0x80) {
+      utf8 = {1, static_cast<char>(code_point)};
+    } else if (code_point < 0x800) {
+      utf8 = {2, static_cast<char>(0xC0 | (code_point >> 6)), static_cast<char>(0x80 | (code_point & 0x3F))};
+    } else {
+      utf8 = {3, static_cast<char>(0xE0 | (code_point >> 12)), static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (code_point & 0x3F))};
+    }
+    needs_quotes_[b] = ansi == ',' || ansi == '"' || ansi == '\r' || ansi == '\n';
+  }
+}
+
+void CsvRecordWriter::WriteHeader() {
+  // Field names are Windows-1252 text whatever the table stores.
+  const engine::ByteMap* table_map = text_map_;
+  UseTextMap(support::IdentityByteMap());
+  EnsureRoom(64);
+  WriteText("_recno");
+  buffer_[used_++] = ',';
+  WriteText("_deleted");
+  for (const engine::FieldEntry& field : fields_) {
+    EnsureRoom(3 * 2 * field.name.size() + 4);
+    buffer_[used_++] = ',';
+    WriteText(field.name);
+  }
+  buffer_[used_++] = '\r';
+  buffer_[used_++] = '\n';
+  UseTextMap(*table_map);
+}
+
+void CsvRecordWriter::WriteBlock(const engine::RecordBlock& block) {
+  UseTextMap(*block.text_map);
+  for (size_t i = 0; i < block.count; ++i) WriteRecord(block.Record(i), block.Number(i));
+  if (used_ >= kFlushSize) Flush();
+}
+
+void CsvRecordWriter::WriteRecord(std::string_view record, int32_t number) {
+  // Every byte may become three, quoted and doubled at worst: six.
+  EnsureRoom(6 * record.size() + 3 * fields_.size() + 32);
+  used_ = static_cast<size_t>(std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size(), number).ptr -
+                              buffer_.data());
+  buffer_[used_++] = ',';
+  buffer_[used_++] = record[0] == '*' ? '1' : '0';
+  for (const engine::FieldEntry& field : fields_) {
+    buffer_[used_++] = ',';
+    WriteValue(field, record.substr(field.offset, field.length));
+  }
+  buffer_[used_++] = '\r';
+  buffer_[used_++] = '\n';
+}
+
+void CsvRecordWriter::WriteValue(const engine::FieldEntry& field, std::string_view stored) {
+  if (field.type == 'L') {
+    const bool flag = !stored.empty() && engine::StoredToLogical(static_cast<char>(ansi_[static_cast<unsigned char>(stored[0])]));
+    buffer_[used_++] = flag ? 'T' : 'F';
+    return;
+  }
+  std::string_view value = stored.substr(0, support::MappedTrimmedLength(stored, ansi_));
+  if (field.type != 'C') value.remove_prefix(LeadingBlanks(value, ansi_));
+  WriteText(value);
+}
+
+// The text in UTF-8, quoted when it must be.
+void CsvRecordWriter::WriteText(std::string_view bytes) {
+  bool quoted = false;
+  for (const char byte : bytes) quoted = quoted || needs_quotes_[static_cast<unsigned char>(byte)];
+  if (quoted) buffer_[used_++] = '"';
+  char* at = buffer_.data() + used_;
+  for (const char byte : bytes) {
+    const Utf8Bytes& utf8 = utf8_[static_cast<unsigned char>(byte)];
+    if (quoted && ansi_[static_cast<unsigned char>(byte)] == '"') *at++ = '"';
+    for (int k = 1; k <= utf8[0]; ++k) *at++ = utf8[static_cast<size_t>(k)];
+  }
+  used_ = static_cast<size_t>(at - buffer_.data());
+  if (quoted) buffer_[used_++] = '"';
+}
+
+void CsvRecordWriter::EnsureRoom(size_t bytes) {
+  if (buffer_.size() - used_ < bytes) buffer_.resize(used_ + bytes + kFlushSize);
+}
+
+void CsvRecordWriter::Flush() {
+  if (used_ > 0) std::fwrite(buffer_.data(), 1, used_, out_);
+  std::fflush(out_);
+  used_ = 0;
+}
+
+}  // namespace tools

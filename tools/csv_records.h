@@ -1,0 +1,54 @@
+// Records as CSV rows (RFC 4180) in UTF-8, written straight from their stored
+// bytes as a block scan hands them over: one row per record, "_recno" and
+// "_deleted" first, then each field's value as the record stores it - texts
+// without trailing blanks; numbers, dates (YYYYMMDD) and memo block numbers
+// without blanks around them; logicals T or F. Lines end with CR LF; a value
+// holding a comma, a double quote or a line break is quoted, its quotes
+// doubled. Output is collected and written 64 KiB at a time.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/record_block.h"
+#include "engine/table_types.h"
+
+namespace tools {
+
+class CsvRecordWriter {
+ public:
+  CsvRecordWriter(const std::vector<engine::FieldEntry>& fields, std::FILE* out);
+  ~CsvRecordWriter();
+  CsvRecordWriter(const CsvRecordWriter&) = delete;
+  CsvRecordWriter& operator=(const CsvRecordWriter&) = delete;
+
+  // The row naming the columns.
+  void WriteHeader();
+  // One row per record of the block, deleted ones included.
+  void WriteBlock(const engine::RecordBlock& block);
+  void Flush();
+
+ private:
+  // UTF-8 of one byte of text: its length, then up to 3 bytes.
+  using Utf8Bytes = std::array<char, 4>;
+
+  void UseTextMap(const engine::ByteMap& map);
+  void WriteRecord(std::string_view record, int32_t number);
+  void WriteValue(const engine::FieldEntry& field, std::string_view stored);
+  void WriteText(std::string_view bytes);
+  void EnsureRoom(size_t bytes);
+
+  std::vector<engine::FieldEntry> fields_;
+  std::FILE* out_;
+  const engine::ByteMap* text_map_ = nullptr;
+  engine::ByteMap ansi_;                // stored byte -> ANSI byte
+  std::array<Utf8Bytes, 256> utf8_{};   // stored byte -> UTF-8
+  std::array<bool, 256> needs_quotes_{};  // stored byte that makes a value quoted
+  std::string buffer_;
+  size_t used_ = 0;
+};
+
+}  // namespace tools
