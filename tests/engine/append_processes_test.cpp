@@ -23,23 +23,21 @@
 #include "support/settings.h"
 #include "support/text.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/second_process.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
 constexpr int kTagLength = 12;
 
-class AppendProcessesTest : public testing_support::QuietEngineTest {
+class AppendProcessesTest : public testing_support::TableTest {
  protected:
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     support::Settings().AnsiTables = true;
     testing_support::DbfBuilder builder(0x03);
     builder.Field("TAG", 'C', kTagLength).Field("SEQ", 'N', 7);
-    header_length_ = builder.LaidOutHeaderLength();
-    record_length_ = builder.LaidOutRecordLength();
-    path_ = builder.WriteTo(temp_.File("log.dbf"));
+    WriteTable("log.dbf", builder);
   }
 
   // Forks a program that appends `count` records tagged `tag`, numbered from
@@ -63,10 +61,6 @@ class AppendProcessesTest : public testing_support::QuietEngineTest {
     engine::CloseDbf();
     _exit(status);
   }
-
-  std::string path_;
-  size_t header_length_ = 0;
-  size_t record_length_ = 0;
 };
 
 TEST_F(AppendProcessesTest, TwoProgramsAppendingAtOnceLoseNoRecord) {
@@ -77,7 +71,7 @@ TEST_F(AppendProcessesTest, TwoProgramsAppendingAtOnceLoseNoRecord) {
   ASSERT_EQ(testing_support::WaitForExit(second), 0);
 
   engine::OpeningSettings().RecountOnOpen = true;
-  engine::Use(path_);
+  OpenTable();
   ASSERT_EQ(engine::RecCount(), 2 * kEach);
   // Each program's records are all there, once each, in the order it wrote them.
   std::map<std::string, int> last_seen;
@@ -106,7 +100,7 @@ TEST_F(AppendProcessesTest, AProgramKilledWhileAppendingLeavesEveryWrittenRecord
   const int32_t written = static_cast<int32_t>((std::filesystem::file_size(path_) - header_length_) / record_length_);
   ASSERT_GE(written, 2000);
   engine::OpeningSettings().RecountOnOpen = true;
-  engine::Use(path_);
+  OpenTable();
   ExpectNoError();
   ASSERT_EQ(engine::RecCount(), written);
   for (int32_t r = 1; r <= written; ++r) {

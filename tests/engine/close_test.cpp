@@ -10,11 +10,10 @@
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -22,33 +21,15 @@ using testing_support::DbfBuilder;
 using testing_support::ReadAllBytes;
 using Bytes = std::vector<unsigned char>;
 
-constexpr platform::CalendarDate kToday = {2026, 3, 9};
-
-class CloseTest : public testing_support::QuietEngineTest {
+// Today is fixed at 2026-03-09 (testing_support::kTestToday).
+class CloseTest : public testing_support::TableTest {
  protected:
-  void SetUp() override {
-    QuietEngineTest::SetUp();
-    platform::FixTodayForTests(kToday);
-  }
-  void TearDown() override {
-    QuietEngineTest::TearDown();
-    platform::ClearFixedToday();
-  }
-
   std::string Books() const { return temp_.File("books.dbf"); }
 
   static DbfBuilder OneBook(uint8_t version = 0x03) {
     DbfBuilder builder(version);
     builder.Field("TITLE", 'C', 6).Field("YEAR", 'N', 4).Record("Dune  1965").LastUpdate(2001, 2, 3);
     return builder;
-  }
-
-  // Writes the bytes and opens them in the current work area.
-  engine::WorkArea& Open(const Bytes& bytes, const std::string& options = "") {
-    testing_support::WriteAllBytes(Books(), bytes);
-    engine::Use(Books() + options);
-    EXPECT_EQ(support::ErrorCode(), 0) << support::TakeErrorDetail();
-    return *engine::CurrentWorkArea();
   }
 
   // What appending a record leaves behind: the record written after the last
@@ -73,7 +54,7 @@ TEST_F(CloseTest, ClosingAfterAppendWritesCountDateAndEndMarker) {
   Bytes original = OneBook().Bytes();
   for (size_t i = 12; i < 32; ++i) original[i] = static_cast<unsigned char>(0xA0 + i);  // reserved bytes
   original[28] = 0;
-  engine::WorkArea& area = Open(original);
+  engine::WorkArea& area = OpenTable("books.dbf", original);
   AppendRecordBytes(area, " Emma  1815");
   engine::CloseDbf();
   EXPECT_EQ(support::ErrorCode(), 0);
@@ -103,7 +84,7 @@ TEST_F(CloseTest, ClosingAfterAppendWritesCountDateAndEndMarker) {
 TEST_F(CloseTest, AppendingToAnEmptyTableGivesCountOneAndTheMarkerAfterTheRecord) {
   DbfBuilder builder(0x03);
   builder.Field("TITLE", 'C', 6);
-  engine::WorkArea& area = Open(builder.Bytes());
+  engine::WorkArea& area = OpenTable("books.dbf", builder);
   AppendRecordBytes(area, " Dune  ");
   engine::CloseDbf();
   const Bytes bytes = ReadAllBytes(Books());
@@ -114,19 +95,19 @@ TEST_F(CloseTest, AppendingToAnEmptyTableGivesCountOneAndTheMarkerAfterTheRecord
 TEST_F(CloseTest, ReadOnlyUseWritesNothing) {
   // Even a header whose count disagrees with the file stays as it is.
   const Bytes original = OneBook().RecordCount(1).Bytes();
-  Open(original);
+  OpenTable("books.dbf", original);
   engine::CloseDbf();
   EXPECT_EQ(ReadAllBytes(Books()), original);
 
   const Bytes wrong_count = OneBook().RecordCount(7).EndMarker(false).Bytes();
   engine::OpeningSettings().RecountOnOpen = true;
-  Open(wrong_count);
+  OpenTable("books.dbf", wrong_count);
   engine::CloseDbf();
   EXPECT_EQ(ReadAllBytes(Books()), wrong_count);
 }
 
 TEST_F(CloseTest, ReservedBytesChangedOnDiskByAnotherProgramSurviveTheRewrite) {
-  engine::WorkArea& area = Open(OneBook().Bytes());
+  engine::WorkArea& area = OpenTable("books.dbf", OneBook());
   const Bytes theirs = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   PatchFile(16, theirs);
   AppendRecordBytes(area, " Emma  1815");
@@ -137,7 +118,7 @@ TEST_F(CloseTest, ReservedBytesChangedOnDiskByAnotherProgramSurviveTheRewrite) {
 }
 
 TEST_F(CloseTest, SharedTableTakesItsCountFromTheFileSizeAtClose) {
-  Open(OneBook().Bytes());
+  OpenTable("books.dbf", OneBook());
   // Another program appended a record; this work area still believes in one.
   PatchFile(97 + 11, {' ', 'E', 'm', 'm', 'a', ' ', ' ', '1', '8', '1', '5', 0x1A});
   engine::SetProductionIndex(true);
@@ -147,7 +128,7 @@ TEST_F(CloseTest, SharedTableTakesItsCountFromTheFileSizeAtClose) {
 
 TEST_F(CloseTest, ExclusiveTableKeepsItsOwnCountAtClose) {
   const Bytes two_records = OneBook().Record("Emma  1815").Bytes();
-  Open(OneBook().Bytes(), " exclusive");
+  OpenTable("books.dbf", OneBook(), {.exclusive = true});
   testing_support::WriteAllBytes(Books(), two_records);  // behind the engine's back
   engine::SetProductionIndex(true);
   engine::CloseDbf();
@@ -160,7 +141,7 @@ TEST_F(CloseTest, Dbase2HeaderIsRewrittenInItsEightByteForm) {
   DbfBuilder builder(0x02);
   builder.Field("NAME", 'C', 4).Record("Ada ").LastUpdate(1983, 7, 1);
   const Bytes original = builder.Bytes();
-  engine::WorkArea& area = Open(original);
+  engine::WorkArea& area = OpenTable("books.dbf", original);
   AppendRecordBytes(area, " Bob ");
   engine::CloseDbf();
   EXPECT_EQ(support::ErrorCode(), 0);
@@ -178,7 +159,7 @@ TEST_F(CloseTest, Dbase2HeaderIsRewrittenInItsEightByteForm) {
 }
 
 TEST_F(CloseTest, ProductionIndexFlagReachesTheFileAtClose) {
-  Open(OneBook().Bytes());
+  OpenTable("books.dbf", OneBook());
   EXPECT_FALSE(engine::HasProductionIndex());
   engine::SetProductionIndex(true);
   EXPECT_TRUE(engine::HasProductionIndex());
@@ -188,7 +169,7 @@ TEST_F(CloseTest, ProductionIndexFlagReachesTheFileAtClose) {
   EXPECT_EQ(bytes[28], 1);
   EXPECT_EQ(bytes.size(), OneBook().Bytes().size());
 
-  Open(OneBook().ProductionIndex(0x7F).Bytes());
+  OpenTable("books.dbf", OneBook().ProductionIndex(0x7F));
   EXPECT_TRUE(engine::HasProductionIndex());
   engine::SetProductionIndex(true);  // unchanged: nothing to write
   EXPECT_EQ(engine::CurrentWorkArea()->header_state, engine::kHeaderClean);
@@ -198,7 +179,7 @@ TEST_F(CloseTest, ProductionIndexFlagReachesTheFileAtClose) {
 }
 
 TEST_F(CloseTest, ProductionIndexChangeKeepsAnAppendPending) {
-  engine::WorkArea& area = Open(OneBook().Bytes());
+  engine::WorkArea& area = OpenTable("books.dbf", OneBook());
   AppendRecordBytes(area, " Emma  1815");
   engine::SetProductionIndex(true);
   EXPECT_EQ(area.header_state, engine::kRecordsAppended);
@@ -209,7 +190,7 @@ TEST_F(CloseTest, ProductionIndexChangeKeepsAnAppendPending) {
 TEST_F(CloseTest, Dbase2TablesHaveNoProductionIndex) {
   DbfBuilder builder(0x02);
   builder.Field("NAME", 'C', 4).Field("TOWNSHIP", 'C', 4);  // byte 28 lies in the second slot's name
-  Open(builder.Bytes());
+  OpenTable("books.dbf", builder);
   ASSERT_NE(engine::CurrentWorkArea()->header[28], 0);
   EXPECT_FALSE(engine::HasProductionIndex());
   engine::SetProductionIndex(true);
@@ -225,7 +206,7 @@ TEST_F(CloseTest, NoTableMeansNoProductionIndexAndNothingToClose) {
 
 TEST_F(CloseTest, FailedHeaderWriteIsRecordedAndTheSlotStillEmpties) {
   engine::OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
-  engine::WorkArea& area = Open(OneBook().Bytes());
+  engine::WorkArea& area = OpenTable("books.dbf", OneBook());
   area.header_state = engine::kHeaderChanged;
   const std::string path = area.path;
   engine::CloseDbf();
@@ -235,7 +216,7 @@ TEST_F(CloseTest, FailedHeaderWriteIsRecordedAndTheSlotStillEmpties) {
 
 TEST_F(CloseTest, CloseAllClosesTheCallersWorkAreasAndSelectsOne) {
   const Bytes bytes = OneBook().Bytes();
-  testing_support::WriteAllBytes(Books(), bytes);
+  WriteTable("books.dbf", bytes);
   for (uint8_t n : {1, 7, 33}) {
     engine::Select(n);
     engine::Use(Books() + " alias a" + std::to_string(n));
@@ -267,7 +248,7 @@ class ShutdownTest : public CloseTest {
     engine::Hooks().IndexLinked = true;
     engine::Hooks().index.IndexOpen = &IndexIsOpen;
     engine::Hooks().index.CloseIndexes = &CloseIndexes;
-    testing_support::WriteAllBytes(Books(), OneBook().Bytes());
+    WriteTable("books.dbf", OneBook());
     for (uint8_t n : {35, 2, 34, 1}) {
       engine::MakeAreaCurrent(n);
       engine::Use(Books() + " alias a" + std::to_string(n));
@@ -304,7 +285,7 @@ using FatalReportDeathTest = CloseTest;
 TEST_F(FatalReportDeathTest, FatalErrorClosesOpenTablesSoTheirHeadersReachTheDisk) {
   EXPECT_EXIT(
       {
-        engine::WorkArea& area = Open(OneBook().Bytes());
+        engine::WorkArea& area = OpenTable("books.dbf", OneBook());
         AppendRecordBytes(area, " Emma  1815");
         support::SetAutoReport(true);
         engine::Select(34);  // refused: the report ends the program

@@ -7,11 +7,10 @@
 
 #include "engine/create.h"
 #include "engine/internal/memo_create.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "support/errors.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/second_process.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -110,17 +109,8 @@ TEST_F(CreateMemoTest, FailuresNameThePathAndTheRoutine) {
   EXPECT_EQ(ReadAllBytes(held_path), Bytes(600, 'm'));
 }
 
-class CreateDbfMemoTest : public testing_support::QuietEngineTest {
- protected:
-  void SetUp() override {
-    QuietEngineTest::SetUp();
-    platform::FixTodayForTests({2026, 3, 9});
-  }
-  void TearDown() override {
-    platform::ClearFixedToday();
-    QuietEngineTest::TearDown();
-  }
-};
+// Today is fixed at 2026-03-09 (testing_support::kTestToday).
+using CreateDbfMemoTest = testing_support::TableTest;
 
 TEST_F(CreateDbfMemoTest, MemoFieldGivesVersion8BAndAnEmptyDbase4MemoFile) {
   std::vector<FieldEntry> fields = {{"title", 'C', 20, 0}, {" notes", 'm', 0, 0}};

@@ -9,10 +9,9 @@
 #include "engine/create.h"
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
-#include "platform/clock.h"
 #include "support/errors.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/run_program.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -20,17 +19,9 @@ using engine::FieldEntry;
 
 // Debian's interpreter, where the packaged modules live.
 
-class CreatePeersTest : public testing_support::QuietEngineTest {
+// Today is fixed at 2026-03-09 (testing_support::kTestToday).
+class CreatePeersTest : public testing_support::TableTest {
  protected:
-  void SetUp() override {
-    QuietEngineTest::SetUp();
-    platform::FixTodayForTests({2026, 3, 9});
-  }
-  void TearDown() override {
-    platform::ClearFixedToday();
-    QuietEngineTest::TearDown();
-  }
-
   // Runs a Python script with the arguments in the temporary folder; what it
   // printed. A failing script fails the test.
   std::string RunPython(const std::string& script, const std::vector<std::string>& args) {

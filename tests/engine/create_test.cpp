@@ -10,12 +10,11 @@
 #include "engine/create.h"
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/second_process.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -45,17 +44,9 @@ std::vector<FieldEntry> WrittenCatalogFields() {
           {"GENRE", 'C', 80, 0}, {"TAGS", 'C', 254, 0},  {"FILE", 'C', 254, 0}};
 }
 
-class CreateTest : public testing_support::QuietEngineTest {
+// Today is fixed at 2026-03-09 (testing_support::kTestToday).
+class CreateTest : public testing_support::TableTest {
  protected:
-  void SetUp() override {
-    QuietEngineTest::SetUp();
-    platform::FixTodayForTests({2026, 3, 9});
-  }
-  void TearDown() override {
-    platform::ClearFixedToday();
-    QuietEngineTest::TearDown();
-  }
-
   // Creates a table of one field in its own file; the file's bytes.
   Bytes CreateOneField(const std::string& name, FieldEntry& field) {
     std::vector<FieldEntry> fields = {field};
@@ -216,7 +207,7 @@ TEST_F(CreateTest, InvalidDefinitionsFailWithoutTouchingAnyFile) {
   // A table that is already there stays as it was.
   testing_support::DbfBuilder old(0x03);
   old.Field("KEEP", 'C', 4).Record("data");
-  const std::string existing = old.WriteTo(temp_.File("old.dbf"));
+  const std::string existing = WriteTable("old.dbf", old);
   const Bytes old_bytes = ReadAllBytes(existing);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,7 +271,7 @@ TEST_F(CreateTest, FileNameGetsTheExtensionAndKeepsItsCase) {
 TEST_F(CreateTest, ExistingTableIsReplacedByTheNewEmptyOne) {
   testing_support::DbfBuilder old(0x83);
   old.Field("OLD", 'C', 30).Field("NOTES", 'M', 10).Record("one").Record("two").Record("three");
-  old.WriteTo(temp_.File("BOOKS.DBF"));
+  WriteTable("BOOKS.DBF", old);
   std::vector<FieldEntry> fields = CatalogFields();
   // Found without regard to case, as the engine finds tables it opens.
   engine::CreateDbf(temp_.File("books"), fields);
@@ -304,7 +295,7 @@ TEST_F(CreateTest, TableThatCannotBeCreatedNamesTheFileAsGiven) {
 TEST_F(CreateTest, TableAnotherProgramHoldsOpenIsLeftUntouched) {
   testing_support::DbfBuilder old(0x03);
   old.Field("KEEP", 'C', 4).Record("data");
-  const std::string path = old.WriteTo(temp_.File("books.dbf"));
+  const std::string path = WriteTable("books.dbf", old);
   const Bytes old_bytes = ReadAllBytes(path);
   for (const uint8_t mode : {platform::kModeShared, platform::kModeReadOnlyShared, platform::kModeExclusive}) {
     SCOPED_TRACE(static_cast<int>(mode));
@@ -325,9 +316,9 @@ TEST_F(CreateTest, TableAnotherProgramHoldsOpenIsLeftUntouched) {
 TEST_F(CreateTest, TableOpenInAWorkAreaIsLeftUntouched) {
   testing_support::DbfBuilder old(0x03);
   old.Field("KEEP", 'C', 4).Record("data");
-  const std::string path = old.WriteTo(temp_.File("books.dbf"));
+  const std::string path = WriteTable("books.dbf", old);
   const Bytes old_bytes = ReadAllBytes(path);
-  engine::Use(path);
+  OpenTable();
   ExpectNoError();
   std::vector<FieldEntry> fields = CatalogFields();
   engine::CreateDbf(path, fields);

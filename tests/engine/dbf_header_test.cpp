@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ using testing_support::DbfBuilder;
 using testing_support::EnginePath;
 using Bytes = std::vector<unsigned char>;
 
-class DbfHeaderTest : public testing_support::QuietEngineTest {
+class DbfHeaderTest : public testing_support::TableTest {
  protected:
   std::string Path() const { return temp_.File("books.dbf"); }
   std::string Stored() const { return EnginePath(Path()); }
 
-  // Writes the bytes as books.dbf and opens it.
+  // Writes the bytes as books.dbf and opens it; the open may be refused.
   void Open(const Bytes& bytes) {
-    testing_support::WriteAllBytes(Path(), bytes);
+    WriteTable("books.dbf", bytes);
     engine::Use(Path());
   }
 

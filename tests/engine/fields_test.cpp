@@ -13,16 +13,16 @@
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
 using testing_support::DbfBuilder;
 
-class FieldsTest : public testing_support::QuietEngineTest {
+class FieldsTest : public testing_support::TableTest {
  protected:
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     DbfBuilder builder(0x8B);
     builder.Field("TITLE", 'C', 20)
         .Field("BORN", 'D', 8)
@@ -31,12 +31,8 @@ class FieldsTest : public testing_support::QuietEngineTest {
         .Field("OK", 'L', 1)
         .Field("PHOTO", 'G', 10);
     builder.Record("Dune                " "19201008" "1965" "   12.50" "T" "         7");
-    builder.WriteTo(temp_.File("books.dbf"));
-    engine::Use(temp_.File("books.dbf"));
-    ExpectNoError();
+    OpenTable("books.dbf", builder);
   }
-
-  static engine::WorkArea& Area() { return *engine::CurrentWorkArea(); }
 };
 
 TEST_F(FieldsTest, InformationOfEveryField) {

@@ -16,16 +16,16 @@
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
 using engine::SearchValue;
 
-class LocateTest : public testing_support::QuietEngineTest {
+class LocateTest : public testing_support::TableTest {
  protected:
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     support::Settings().AnsiTables = true;
     support::Settings().CenturyOn = true;
     support::SetDateFormat(0);
@@ -39,7 +39,7 @@ class LocateTest : public testing_support::QuietEngineTest {
     builder.Record(Row("Smith", "Ann", "Zed", "20101010", "42", "0.00", "T", "0"));
     // Code page 850 a-umlaut in NAME, Windows-1252 a-umlaut in AUTHOR.
     builder.Record(Row("M\x84ller", "\xE4", "Ann", "", "0", "0.00", "F", "0"));
-    path_ = builder.WriteTo(temp_.File("people.dbf"));
+    WriteTable("people.dbf", builder);
   }
 
   // The stored text of one record: texts padded on the right, numbers on the left.
@@ -52,24 +52,16 @@ class LocateTest : public testing_support::QuietEngineTest {
            right(notes, 10);
   }
 
-  engine::WorkArea& Open() {
-    engine::Use(path_);
-    EXPECT_NE(engine::CurrentWorkArea(), nullptr);
-    return *engine::CurrentWorkArea();
-  }
-
   // Record number that Locate with move lands on, 0 when nothing is found.
   static int32_t Find(const std::string& fields, std::vector<SearchValue> values, bool nocase = false,
                       bool exact = false) {
     const bool found = engine::Locate(fields, values, nocase, exact, true);
     return found ? engine::RecNo() : 0;
   }
-
-  std::string path_;
 };
 
 TEST_F(LocateTest, TextMatchesByItsStartUnlessExact) {
-  Open();
+  OpenTable();
   EXPECT_EQ(Find("name", {std::string("Smi")}), 2);
   EXPECT_EQ(Find("name", {std::string("smith")}, true), 2);
   EXPECT_EQ(Find("name", {std::string("Smith")}, false, true), 0);
@@ -80,26 +72,26 @@ TEST_F(LocateTest, TextMatchesByItsStartUnlessExact) {
 }
 
 TEST_F(LocateTest, TrailingBlanksOfTheSearchTextCountOnlyWhenExact) {
-  Open();
+  OpenTable();
   EXPECT_EQ(Find("name", {std::string("Jones   ")}), 1);
   EXPECT_EQ(Find("name", {std::string("Jones   ")}, false, true), 0);
 }
 
 TEST_F(LocateTest, AnEmptySearchTextMatchesTheFirstRecord) {
-  Open();
+  OpenTable();
   engine::GO(3);
   EXPECT_EQ(Find("name", {std::string("")}), 1);
 }
 
 TEST_F(LocateTest, DatesAreComparedInTheirStoredForm) {
-  Open();
+  OpenTable();
   EXPECT_EQ(Find("born", {std::string("12/25/2024")}), 2);
   EXPECT_EQ(engine::Search().SearchText, "20241225");
   EXPECT_EQ(Find("born", {std::string("02/29/2000")}), 3);
 }
 
 TEST_F(LocateTest, NumbersAreComparedRightAlignedInTheFieldsLength) {
-  Open();
+  OpenTable();
   EXPECT_EQ(Find("n", {42.0}), 2);
   EXPECT_EQ(engine::Search().SearchText, "  42");
   EXPECT_EQ(Find("n", {std::string("8")}), 3);
@@ -109,18 +101,18 @@ TEST_F(LocateTest, NumbersAreComparedRightAlignedInTheFieldsLength) {
 
 TEST_F(LocateTest, NumbersWithDecimalsMatchWhateverTheDecimalCharacter) {
   support::Settings().DecimalChar = ',';
-  Open();
+  OpenTable();
   EXPECT_EQ(Find("price", {12.25}), 2);
 }
 
 TEST_F(LocateTest, LogicalsAreTOrF) {
-  Open();
+  OpenTable();
   EXPECT_EQ(Find("ok", {true}), 2);
   EXPECT_EQ(Find("ok", {false}), 1);
 }
 
 TEST_F(LocateTest, AlternativeFieldsAreTriedInTurn) {
-  Open();
+  OpenTable();
   EXPECT_EQ(Find("author;pub", {std::string("Ann"), std::string("Ann")}), 3);  // Annie
   EXPECT_EQ(Find("author;pub", {std::string("Pat"), std::string("Annex")}), 2);
   EXPECT_EQ(Find("author;pub", {std::string("Nobody"), std::string("Pat")}), 3);
@@ -128,14 +120,14 @@ TEST_F(LocateTest, AlternativeFieldsAreTriedInTurn) {
 }
 
 TEST_F(LocateTest, HiddenRecordsArePassedOver) {
-  Open();
+  OpenTable();
   EXPECT_EQ(Find("author", {std::string("Ann   ")}, false, true), 4);
   engine::SetIgnoreDel(true);
   EXPECT_EQ(Find("author", {std::string("Ann   ")}, false, true), 5);
 }
 
 TEST_F(LocateTest, AMatchThatIsHiddenIsNoMatch) {
-  Open();
+  OpenTable();
   engine::SetIgnoreDel(true);
   engine::GO(2);
   EXPECT_EQ(Find("pub", {std::string("Gone")}), 0);
@@ -146,7 +138,7 @@ TEST_F(LocateTest, AMatchThatIsHiddenIsNoMatch) {
 TEST_F(LocateTest, ATableWithEveryRecordHiddenFindsNothingWithoutAnError) {
   testing_support::DbfBuilder builder(0x03);
   builder.Field("NAME", 'C', 4).Record("aaa", true).Record("bbb", true);
-  engine::Use(builder.WriteTo(temp_.File("gone.dbf")));
+  OpenTable("gone.dbf", builder);
   engine::SetIgnoreDel(true);
   EXPECT_FALSE(engine::LocateField("name", std::string("aaa"), false, false));
   ExpectNoError();
@@ -154,7 +146,7 @@ TEST_F(LocateTest, ATableWithEveryRecordHiddenFindsNothingWithoutAnError) {
 }
 
 TEST_F(LocateTest, WithoutMoveTheCurrentRecordStays) {
-  Open();
+  OpenTable();
   engine::GO(3);
   EXPECT_TRUE(engine::Locate("name", {std::string("Jones")}, false, false, false));
   EXPECT_EQ(engine::RecNo(), 3);
@@ -162,7 +154,7 @@ TEST_F(LocateTest, WithoutMoveTheCurrentRecordStays) {
 }
 
 TEST_F(LocateTest, NothingFoundGoesBackToTheRememberedRecord) {
-  Open();
+  OpenTable();
   engine::GO(3);
   EXPECT_FALSE(engine::Locate("name", {std::string("Nobody")}, false, false, true));
   EXPECT_EQ(engine::RecNo(), 3);
@@ -170,7 +162,7 @@ TEST_F(LocateTest, NothingFoundGoesBackToTheRememberedRecord) {
 }
 
 TEST_F(LocateTest, FromTheEndOfFileWithoutMoveItStaysThere) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   engine::GoBottom();
   engine::Skip(1);
   ASSERT_TRUE(engine::dEOF());
@@ -180,7 +172,7 @@ TEST_F(LocateTest, FromTheEndOfFileWithoutMoveItStaysThere) {
 }
 
 TEST_F(LocateTest, LocateFieldLeavesTheTableAtTheEndWhenNothingMatches) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   EXPECT_FALSE(engine::LocateField("name", std::string("Nobody"), false, false));
   EXPECT_TRUE(engine::dEOF());
   EXPECT_EQ(engine::RecNo(), area.record_count + 1);
@@ -189,7 +181,7 @@ TEST_F(LocateTest, LocateFieldLeavesTheTableAtTheEndWhenNothingMatches) {
 }
 
 TEST_F(LocateTest, OnlyTheFirstWordOfTheFieldNameCounts) {
-  Open();
+  OpenTable();
   EXPECT_TRUE(engine::LocateField("  name  whatever", std::string("Smith"), false, false));
   EXPECT_EQ(engine::RecNo(), 2);
   EXPECT_FALSE(engine::LocateField("   ", std::string("Smith"), false, false));
@@ -197,13 +189,13 @@ TEST_F(LocateTest, OnlyTheFirstWordOfTheFieldNameCounts) {
 }
 
 TEST_F(LocateTest, AnUnknownFieldIsRecorded) {
-  Open();
+  OpenTable();
   EXPECT_FALSE(engine::Locate("title", {std::string("x")}, true, false, true));
   ExpectError(220, "Unrecognized field name [Locate/Count/Sum(TITLE NOCASE)]");
 }
 
 TEST_F(LocateTest, ContinueFindsTheNextMatch) {
-  Open();
+  OpenTable();
   ASSERT_EQ(Find("name", {std::string("Smith")}), 2);
   engine::Continue();
   ExpectNoError();
@@ -213,7 +205,7 @@ TEST_F(LocateTest, ContinueFindsTheNextMatch) {
 }
 
 TEST_F(LocateTest, ContinueNeedsASuccessfulLocate) {
-  Open();
+  OpenTable();
   engine::Continue();
   ExpectError(220, "Call to CONTINUE not preceeded by call to LOCATE. [Continue]");
   EXPECT_FALSE(engine::Locate("name", {std::string("Nobody")}, false, false, true));
@@ -222,7 +214,7 @@ TEST_F(LocateTest, ContinueNeedsASuccessfulLocate) {
 }
 
 TEST_F(LocateTest, ContinuePastTheLastMatchEndsAtTheEndOfFile) {
-  Open();
+  OpenTable();
   ASSERT_EQ(Find("author", {std::string("Zed")}), 2);
   engine::Continue();
   EXPECT_TRUE(engine::dEOF());
@@ -230,8 +222,7 @@ TEST_F(LocateTest, ContinuePastTheLastMatchEndsAtTheEndOfFile) {
 }
 
 TEST_F(LocateTest, OemTablesAreComparedInTheirStoredForm) {
-  support::Settings().AnsiTables = false;
-  Open();
+  OpenTable({.text = engine::TableText::kOem});
   // The record holds OEM 0x84 (a-umlaut) in NAME and 0xE4 in AUTHOR.
   EXPECT_EQ(Find("name", {std::string("M\xE4ller")}), 0);
   EXPECT_EQ(Find("name", {std::string("M\x84ller")}), 6);
@@ -265,7 +256,7 @@ void AssignTestMemo(engine::TextFile& file, int32_t* block) {
 }
 
 TEST_F(LocateTest, MemoFieldsMatchWhenALineContainsTheText) {
-  Open();
+  OpenTable();
   EXPECT_EQ(Find("notes", {std::string("two")}), 0);  // no memo text reader
   engine::Hooks().memo.AssignMemo = &AssignTestMemo;
   EXPECT_EQ(Find("notes", {std::string("Two")}), 2);

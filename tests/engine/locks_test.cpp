@@ -11,27 +11,21 @@
 #include "platform/io_result.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/second_process.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
 using testing_support::SecondProcess;
 
-class LocksTest : public testing_support::QuietEngineTest {
+class LocksTest : public testing_support::TableTest {
  protected:
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     testing_support::DbfBuilder builder(0x03);
     builder.Field("NAME", 'C', 8);
     for (const char* name : {"Ada", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal", "Ivy"}) builder.Record(name);
-    path_ = builder.WriteTo(temp_.File("people.dbf"));
-  }
-
-  engine::WorkArea& Open(const std::string& options = "") {
-    engine::Use(path_ + options);
-    EXPECT_NE(engine::CurrentWorkArea(), nullptr);
-    return *engine::CurrentWorkArea();
+    WriteTable("people.dbf", builder);
   }
 
   // Locks record r of the current table (it becomes the current record).
@@ -57,19 +51,17 @@ class LocksTest : public testing_support::QuietEngineTest {
   }
 
   static std::vector<int32_t> LockList() { return engine::CurrentWorkArea()->record_locks; }
-
-  std::string path_;
 };
 
 TEST_F(LocksTest, RecordLockRegionsLieBeyondTheDataAtTheLockBase) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   area.header_length = 257;
   area.record_length = 833;
   EXPECT_EQ(engine::RecordLockOffset(area, 3), 1073743747u);
 }
 
 TEST_F(LocksTest, ALockHoldsExactlyTheAppendByte) {
-  Open();
+  OpenTable();
   ASSERT_TRUE(engine::ALock());
   ExpectNoError();
   EXPECT_EQ(engine::CurrentWorkArea()->lock_state, engine::kAppendLockHeld);
@@ -79,7 +71,7 @@ TEST_F(LocksTest, ALockHoldsExactlyTheAppendByte) {
 }
 
 TEST_F(LocksTest, ALockTwiceHoldsOneLockThatUnlockReleases) {
-  Open();
+  OpenTable();
   EXPECT_TRUE(engine::ALock());
   EXPECT_TRUE(engine::ALock());
   engine::Unlock();
@@ -89,7 +81,7 @@ TEST_F(LocksTest, ALockTwiceHoldsOneLockThatUnlockReleases) {
 }
 
 TEST_F(LocksTest, RLockHoldsExactlyTheRecordsRegion) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   ASSERT_TRUE(LockRecord(3));
   ExpectNoError();
   const uint64_t start = engine::kLockBase + area.header_length + 2u * area.record_length;
@@ -101,7 +93,7 @@ TEST_F(LocksTest, RLockHoldsExactlyTheRecordsRegion) {
 }
 
 TEST_F(LocksTest, RecordLocksAreListedMostRecentFirst) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   for (int32_t r : {5, 7, 9}) ASSERT_TRUE(LockRecord(r));
   EXPECT_EQ(LockList(), (std::vector<int32_t>{9, 7, 5}));
   EXPECT_EQ(area.record_lock_count(), 3);
@@ -111,14 +103,14 @@ TEST_F(LocksTest, RecordLocksAreListedMostRecentFirst) {
 }
 
 TEST_F(LocksTest, RLockOfALockedRecordAgainKeepsOneEntry) {
-  Open();
+  OpenTable();
   ASSERT_TRUE(LockRecord(4));
   EXPECT_TRUE(LockRecord(4));
   EXPECT_EQ(LockList(), (std::vector<int32_t>{4}));
 }
 
 TEST_F(LocksTest, AppendAndRecordLocksExcludeEachOther) {
-  Open();
+  OpenTable();
   ASSERT_TRUE(engine::ALock());
   EXPECT_FALSE(LockRecord(2));
   ExpectNoError();
@@ -131,7 +123,7 @@ TEST_F(LocksTest, AppendAndRecordLocksExcludeEachOther) {
 }
 
 TEST_F(LocksTest, RLockWithoutACurrentRecordLocksNothing) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   EXPECT_FALSE(LockRecord(0));
   ExpectNoError();
   EXPECT_EQ(area.lock_state, engine::kNoLocks);
@@ -139,7 +131,7 @@ TEST_F(LocksTest, RLockWithoutACurrentRecordLocksNothing) {
 }
 
 TEST_F(LocksTest, UnlockRecPicksTheOldestTheNewestOrANamedRecord) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   for (int32_t r : {5, 7, 9}) ASSERT_TRUE(LockRecord(r));
   EXPECT_TRUE(engine::UnlockRec(-1));
   EXPECT_EQ(LockList(), (std::vector<int32_t>{9, 7}));
@@ -156,7 +148,7 @@ TEST_F(LocksTest, UnlockRecPicksTheOldestTheNewestOrANamedRecord) {
 }
 
 TEST_F(LocksTest, UnlockRecOfEveryLock) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   for (int32_t r : {2, 8}) ASSERT_TRUE(LockRecord(r));
   EXPECT_TRUE(engine::UnlockRec(-3));
   ExpectNoError();
@@ -174,7 +166,7 @@ TEST_F(LocksTest, UnlockRecRefusalsLeave220WithoutReporting) {
       {0, "[UnlockRec(0)]"},
       {-4, "[UnlockRec(-4)]"},
   };
-  Open();
+  OpenTable();
   ASSERT_TRUE(LockRecord(2));
   support::SetAutoReport(true);  // a report would end the test program
   for (const Case& c : cases) {
@@ -186,7 +178,7 @@ TEST_F(LocksTest, UnlockRecRefusalsLeave220WithoutReporting) {
 }
 
 TEST_F(LocksTest, UnlockRecOfOldestOrNewestWithNoLocksIsRefused) {
-  Open();
+  OpenTable();
   for (int32_t n : {-1, -2}) {
     EXPECT_FALSE(engine::UnlockRec(n));
     ExpectError(220, "Record not locked. [UnlockRec(" + std::to_string(n) + ")]");
@@ -207,7 +199,7 @@ TEST_F(LocksTest, UnlockRecWithoutATableRecordsTheInUseErrorAndGivesTrue) {
 }
 
 TEST_F(LocksTest, UnlockReleasesEveryRecordLock) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   for (int32_t r : {3, 1}) ASSERT_TRUE(LockRecord(r));
   engine::Unlock();
   ExpectNoError();
@@ -217,7 +209,7 @@ TEST_F(LocksTest, UnlockReleasesEveryRecordLock) {
 }
 
 TEST_F(LocksTest, ARefusedUnlockIsLeftInErrorCode) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   ASSERT_TRUE(LockRecord(3));
   // Released behind the bookkeeping's back: the system no longer has it.
   ASSERT_EQ(area.file.UnlockRange(engine::RecordLockOffset(area, 3), area.record_length), 0);
@@ -227,14 +219,14 @@ TEST_F(LocksTest, ARefusedUnlockIsLeftInErrorCode) {
 }
 
 TEST_F(LocksTest, ClosingTheTableReleasesItsLocks) {
-  Open();
+  OpenTable();
   ASSERT_TRUE(engine::ALock());
   engine::CloseDbf();
   EXPECT_TRUE(OthersCanLock(engine::kAppendLockByte, 1));
 }
 
 TEST_F(LocksTest, ExclusiveTablesKeepTheBookkeepingWithoutSystemLocks) {
-  engine::WorkArea& area = Open(" exclusive");
+  engine::WorkArea& area = OpenTable({.exclusive = true});
   ASSERT_TRUE(LockRecord(2));
   EXPECT_TRUE(LockRecord(5));
   EXPECT_EQ(LockList(), (std::vector<int32_t>{5, 2}));
@@ -253,7 +245,7 @@ TEST_F(LocksTest, ExclusiveTablesKeepTheBookkeepingWithoutSystemLocks) {
 
 TEST_F(LocksTest, TheSemaphoreByteIsLockedAlsoInAnExclusiveTable) {
   for (const std::string options : {"", " exclusive"}) {
-    engine::WorkArea& area = Open(options);
+    engine::WorkArea& area = OpenTable({.exclusive = options == " exclusive"});
     ASSERT_TRUE(engine::LockSemaphoreByte()) << options;
     EXPECT_FALSE(engine::LockSemaphoreByte()) << options;
     EXPECT_EQ(area.file.LockRange(engine::kSemaphoreByte, 1), platform::kIoLockViolation);
@@ -266,7 +258,7 @@ TEST_F(LocksTest, TheSemaphoreByteIsLockedAlsoInAnExclusiveTable) {
 }
 
 TEST_F(LocksTest, UnlockingTheSemaphoreByteThatIsNotHeldIsReported) {
-  Open();
+  OpenTable();
   engine::UnlockSemaphoreByte();
   ExpectError(platform::kIoNotLocked,
               "Error attempting to UNLOCK file " + testing_support::EnginePath(path_) + " in Workarea 1");
@@ -281,7 +273,7 @@ TEST_F(LocksTest, SemaphoreByteWithoutATableIsNotGranted) {
 // Another program's locks.
 
 TEST_F(LocksTest, ARecordLockOfAnotherProgramRefusesThatRecordAtOnce) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   SecondProcess other = HeldBySecondProgram(engine::RecordLockOffset(area, 3), area.record_length);
   ASSERT_EQ(other.SetupResult(), 0);
   EXPECT_FALSE(LockRecord(3));
@@ -294,7 +286,7 @@ TEST_F(LocksTest, ARecordLockOfAnotherProgramRefusesThatRecordAtOnce) {
 }
 
 TEST_F(LocksTest, TheAppendLockOfAnotherProgramRefusesALock) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   SecondProcess other = HeldBySecondProgram(engine::kAppendLockByte, 1);
   ASSERT_EQ(other.SetupResult(), 0);
   EXPECT_FALSE(engine::ALock());
@@ -307,7 +299,7 @@ TEST_F(LocksTest, TheAppendLockOfAnotherProgramRefusesALock) {
 }
 
 TEST_F(LocksTest, AnotherProgramSeesOurLocks) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   ASSERT_TRUE(LockRecord(6));
   const std::string path = path_;
   const uint64_t record_six = engine::RecordLockOffset(area, 6);
@@ -323,7 +315,7 @@ TEST_F(LocksTest, AnotherProgramSeesOurLocks) {
 }
 
 TEST_F(LocksTest, ASecondWorkAreaOnTheSameTableSeesTheLocks) {
-  Open();
+  OpenTable();
   ASSERT_TRUE(engine::ALock());
   EXPECT_FALSE(LockRecord(2));
   engine::Select(2);

@@ -13,7 +13,7 @@
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -106,15 +106,15 @@ void InstallStub(std::vector<int32_t> order) {
   index.SetLockSemaphoreProc = [](bool) { stub.calls.push_back("UNEXPECTED lock semaphore"); };
 }
 
-class NavigationIndexTest : public testing_support::QuietEngineTest {
+class NavigationIndexTest : public testing_support::TableTest {
  protected:
   // Records r1..r5, record 2 deleted and hidden; the index orders them 3, 2, 5, 1, 4.
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     testing_support::DbfBuilder builder(0x03);
     builder.Field("NAME", 'C', 4);
     for (int r = 1; r <= 5; ++r) builder.Record("r" + std::to_string(r), r == 2);
-    engine::Use(builder.WriteTo(temp_.File("keys.dbf")));
+    OpenTable("keys.dbf", builder);
     engine::SetIgnoreDel(true);
     ExpectNoError();
     InstallStub({3, 2, 5, 1, 4});

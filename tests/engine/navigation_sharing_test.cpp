@@ -11,18 +11,19 @@
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/second_process.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
-class NavigationSharingTest : public testing_support::QuietEngineTest {
+class NavigationSharingTest : public testing_support::TableTest {
  protected:
-  void Write(int count) {
+  // Opens a table of `count` records named r1, r2, ...
+  void OpenRecords(int count, const testing_support::OpenOptions& options = {}) {
     testing_support::DbfBuilder builder(0x03);
     builder.Field("NAME", 'C', 4);
     for (int r = 1; r <= count; ++r) builder.Record("r" + std::to_string(r));
-    path_ = builder.WriteTo(temp_.File("shared.dbf"));
+    OpenTable("shared.dbf", builder, options);
   }
 
   // Another process appends one record named `name` in place of the
@@ -44,13 +45,10 @@ class NavigationSharingTest : public testing_support::QuietEngineTest {
 
   static int32_t Current() { return engine::CurrentWorkArea()->current_record; }
   static std::string Name() { return engine::FieldText(1); }
-
-  std::string path_;
 };
 
 TEST_F(NavigationSharingTest, RecCountAndGoBottomSeeAnAppendedRecord) {
-  Write(3);
-  engine::Use(path_);
+  OpenRecords(3);
   AppendFromAnotherProcess("new");
   EXPECT_EQ(engine::CurrentWorkArea()->record_count, 3);
   EXPECT_EQ(engine::RecCount(), 4);
@@ -62,16 +60,14 @@ TEST_F(NavigationSharingTest, RecCountAndGoBottomSeeAnAppendedRecord) {
 }
 
 TEST_F(NavigationSharingTest, GoBottomRefreshesTheCountItself) {
-  Write(3);
-  engine::Use(path_);
+  OpenRecords(3);
   AppendFromAnotherProcess("new");
   engine::GoBottom();
   EXPECT_EQ(Current(), 4);
 }
 
 TEST_F(NavigationSharingTest, SkippingForwardWalksOntoAppendedRecords) {
-  Write(2);
-  engine::Use(path_);
+  OpenRecords(2);
   engine::GoBottom();
   AppendFromAnotherProcess("n3");
   AppendFromAnotherProcess("n4");
@@ -86,8 +82,7 @@ TEST_F(NavigationSharingTest, SkippingForwardWalksOntoAppendedRecords) {
 }
 
 TEST_F(NavigationSharingTest, GoBeyondTheKnownCountRefreshesIt) {
-  Write(1);
-  engine::Use(path_);
+  OpenRecords(1);
   AppendFromAnotherProcess("n2");
   engine::GO(2);
   ExpectNoError();
@@ -96,8 +91,7 @@ TEST_F(NavigationSharingTest, GoBeyondTheKnownCountRefreshesIt) {
 }
 
 TEST_F(NavigationSharingTest, TableEmptyAtOpenNeedsARefreshBeforeGoTopFindsRecords) {
-  Write(0);
-  engine::Use(path_);
+  OpenRecords(0);
   AppendFromAnotherProcess("n1");
   engine::GoTop();
   EXPECT_EQ(Current(), 0);
@@ -109,8 +103,7 @@ TEST_F(NavigationSharingTest, TableEmptyAtOpenNeedsARefreshBeforeGoTopFindsRecor
 }
 
 TEST_F(NavigationSharingTest, AnExclusiveTableKeepsItsOwnCount) {
-  Write(2);
-  engine::Use(path_ + " exclusive");
+  OpenRecords(2, {.exclusive = true});
   {
     std::ofstream out(path_, std::ios::binary | std::ios::app);
     out << " n3  ";

@@ -15,8 +15,8 @@
 #include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/second_process.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ Position At(int32_t recno, const std::string& name) { return {recno, false, fals
 Position AtEnd(int32_t recno, bool bof = false) { return {recno, bof, true, ""}; }
 Position AtTop(int32_t recno, const std::string& name) { return {recno, true, false, name}; }
 
-class NavigationTest : public testing_support::QuietEngineTest {
+class NavigationTest : public testing_support::TableTest {
  protected:
   // A table of records named r1, r2, ... ; the numbers in `deleted` are marked deleted.
   void Open(int count, const std::vector<int>& deleted = {}, bool hide = true) {
@@ -50,9 +50,7 @@ class NavigationTest : public testing_support::QuietEngineTest {
     for (int r = 1; r <= count; ++r) {
       builder.Record("r" + std::to_string(r), std::find(deleted.begin(), deleted.end(), r) != deleted.end());
     }
-    path_ = builder.WriteTo(temp_.File("walk.dbf"));
-    engine::Use(path_);
-    ExpectNoError();
+    OpenTable("walk.dbf", builder);
     if (hide) engine::SetIgnoreDel(true);
     ExpectNoError();
   }
@@ -63,8 +61,6 @@ class NavigationTest : public testing_support::QuietEngineTest {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return {area.current_record, area.bof, area.eof, name};
   }
-
-  std::string path_;
 };
 
 TEST_F(NavigationTest, HiddenRecordsArePassedOverBothWays) {
@@ -290,8 +286,7 @@ TEST_F(NavigationTest, RawGoIgnoresHidingAndGivesEofBeyondTheCount) {
 TEST_F(NavigationTest, RawGoReportsReadFailuresUnderItsOwnName) {
   DbfBuilder builder(0x03);
   builder.Field("NAME", 'C', 4).Record("r1").RecordCount(2).EndMarker(false);
-  path_ = builder.WriteTo(temp_.File("short.dbf"));
-  engine::Use(path_);
+  OpenTable("short.dbf", builder);
   engine::Dbf4RawGo(2);
   ExpectError(213, " [Dbf4RawGo]");
 }

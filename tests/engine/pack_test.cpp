@@ -15,13 +15,12 @@
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "engine/internal/work_areas.h"
-#include "platform/clock.h"
 #include "platform/io_result.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/second_process.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -29,17 +28,12 @@ using testing_support::DbfBuilder;
 using testing_support::ReadAllBytes;
 using testing_support::SecondProcess;
 
-class PackTest : public testing_support::QuietEngineTest {
+class PackTest : public testing_support::TableTest {
  protected:
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     support::Settings().AnsiTables = true;
-    platform::FixTodayForTests({2026, 3, 14});
-  }
-
-  void TearDown() override {
-    platform::ClearFixedToday();
-    QuietEngineTest::TearDown();
+    FixToday({2026, 3, 14});
   }
 
   // A table of single-letter records; an upper-case letter marks a deleted one.
@@ -47,16 +41,7 @@ class PackTest : public testing_support::QuietEngineTest {
     DbfBuilder builder(0x03);
     builder.Field("NAME", 'C', 4);
     for (char c : letters) builder.Record(std::string(3, static_cast<char>(std::tolower(c))), std::isupper(c) != 0);
-    header_length_ = builder.LaidOutHeaderLength();
-    record_length_ = builder.LaidOutRecordLength();
-    path_ = builder.WriteTo(temp_.File("table.dbf"));
-    return path_;
-  }
-
-  engine::WorkArea& Open(const std::string& options = "") {
-    engine::Use(path_ + options);
-    EXPECT_NE(engine::CurrentWorkArea(), nullptr);
-    return *engine::CurrentWorkArea();
+    return WriteTable("table.dbf", builder);
   }
 
   // The records the file holds after its header, as "aaa |ccc |..." .
@@ -74,15 +59,11 @@ class PackTest : public testing_support::QuietEngineTest {
     const std::string path = path_;
     return SecondProcess([path](platform::File& held) { return held.Open(path, platform::kModeShared); });
   }
-
-  std::string path_;
-  size_t header_length_ = 0;
-  size_t record_length_ = 0;
 };
 
 TEST_F(PackTest, DeletedRecordsGoAndTheRestMoveTogether) {
   Build("aBcDe");
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   EXPECT_TRUE(engine::Pack());
   ExpectNoError();
   EXPECT_EQ(StoredRecords(), "aaa |ccc |eee |");
@@ -112,10 +93,7 @@ TEST_F(PackTest, RecordsMoveAcrossManyBlocks) {
     builder.Record(text, deleted);
     if (!deleted) expected += text + std::string(6 - text.size(), ' ') + "|";
   }
-  header_length_ = builder.LaidOutHeaderLength();
-  record_length_ = builder.LaidOutRecordLength();
-  path_ = builder.WriteTo(temp_.File("table.dbf"));
-  Open();
+  OpenTable("table.dbf", builder);
   EXPECT_TRUE(engine::Pack());
   ExpectNoError();
   EXPECT_EQ(StoredRecords(), expected);
@@ -124,7 +102,7 @@ TEST_F(PackTest, RecordsMoveAcrossManyBlocks) {
 
 TEST_F(PackTest, ATableOfDeletedRecordsOnlyEndsEmpty) {
   Build("ABC");
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   EXPECT_TRUE(engine::Pack());
   EXPECT_EQ(area.record_count, 0);
   EXPECT_TRUE(engine::dEOF());
@@ -138,7 +116,7 @@ TEST_F(PackTest, ATableOfDeletedRecordsOnlyEndsEmpty) {
 TEST_F(PackTest, WithoutDeletedRecordsOnlyTheHeaderChanges) {
   Build("abc");
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  Open();
+  OpenTable();
   EXPECT_TRUE(engine::Pack());
   std::vector<unsigned char> expected = before;
   expected[1] = 126;
@@ -150,7 +128,7 @@ TEST_F(PackTest, WithoutDeletedRecordsOnlyTheHeaderChanges) {
 TEST_F(PackTest, AnotherProgramHavingTheTableOpenRefusesThePack) {
   Build("aBc");
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   engine::GO(3);
   SecondProcess other = HoldingTheTableOpen();
   ASSERT_EQ(other.SetupResult(), 0);
@@ -172,7 +150,7 @@ TEST_F(PackTest, AnotherProgramHavingTheTableOpenRefusesThePack) {
 
 TEST_F(PackTest, AnEmptyTablePacksAtOnceWithoutReopening) {
   Build("");
-  Open();
+  OpenTable();
   SecondProcess other = HoldingTheTableOpen();
   EXPECT_TRUE(engine::Pack());
   ExpectNoError();
@@ -180,7 +158,7 @@ TEST_F(PackTest, AnEmptyTablePacksAtOnceWithoutReopening) {
 
 TEST_F(PackTest, ATableOpenedExclusivelyIsPackedWithoutReopening) {
   Build("Ab");
-  engine::WorkArea& area = Open(" exclusive");
+  engine::WorkArea& area = OpenTable({.exclusive = true});
   EXPECT_EQ(engine::ReopenExclusive(false), 5);
   EXPECT_TRUE(engine::Pack());
   EXPECT_TRUE(area.exclusive);
@@ -189,7 +167,7 @@ TEST_F(PackTest, ATableOpenedExclusivelyIsPackedWithoutReopening) {
 
 TEST_F(PackTest, RecordsAnotherProgramAppendedMeanwhileAreKept) {
   Build("Ab");
-  Open();  // counts 2 records
+  OpenTable();  // counts 2 records
   const std::string path = path_;
   ASSERT_EQ(testing_support::RunInChild([path] {
               engine::ResetWorkAreas();
@@ -211,18 +189,14 @@ TEST_F(PackTest, RecordsMoveByteForByteInAnOemTable) {
   DbfBuilder builder(0x03);
   builder.Field("NAME", 'C', 4);
   builder.Record("old", true).Record("\xB3\xC4\xDB\x81");  // box drawing and u-umlaut in code page 850
-  header_length_ = builder.LaidOutHeaderLength();
-  record_length_ = builder.LaidOutRecordLength();
-  path_ = builder.WriteTo(temp_.File("table.dbf"));
-  support::Settings().AnsiTables = false;
-  Open();
+  OpenTable("table.dbf", builder, {.text = engine::TableText::kOem});
   EXPECT_TRUE(engine::Pack());
   EXPECT_EQ(StoredRecords(), "\xB3\xC4\xDB\x81|");
 }
 
 TEST_F(PackTest, LocksHeldBeforeThePackAreHeldAfterIt) {
   Build("abC");
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   engine::GO(2);
   ASSERT_TRUE(engine::RLock());
   EXPECT_TRUE(engine::Pack());
@@ -279,7 +253,7 @@ class PackHookTest : public PackTest {
 
 TEST_F(PackHookTest, TheMemoFileIsPackedAndTheIndexesRebuilt) {
   Build("aBc");
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   area.has_memo = true;
   EXPECT_TRUE(engine::Pack());
   EXPECT_EQ(calls_.calls, (std::vector<std::string>{"PackMemofile", "Reindex"}));
@@ -290,7 +264,7 @@ TEST_F(PackHookTest, TheMemoFileIsPackedAndTheIndexesRebuilt) {
 
 TEST_F(PackHookTest, AFailedMemoPackEndsThePackWithFalse) {
   Build("aBc");
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   area.has_memo = true;
   calls_.memo_error = 101;
   EXPECT_FALSE(engine::Pack());
@@ -301,7 +275,7 @@ TEST_F(PackHookTest, AFailedMemoPackEndsThePackWithFalse) {
 
 TEST_F(PackHookTest, ATableWithoutMemoSkipsTheMemoPack) {
   Build("aBc");
-  Open();
+  OpenTable();
   EXPECT_TRUE(engine::Pack());
   EXPECT_EQ(calls_.calls, (std::vector<std::string>{"Reindex"}));
 }

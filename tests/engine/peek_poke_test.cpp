@@ -11,47 +11,33 @@
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
 using testing_support::ReadAllBytes;
 
-class PeekPokeTest : public testing_support::QuietEngineTest {
+class PeekPokeTest : public testing_support::TableTest {
  protected:
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     support::Settings().AnsiTables = true;
     testing_support::DbfBuilder builder(0x03);
     builder.Field("NAME", 'C', 10).Field("CODE", 'C', 10).Field("N", 'N', 4);
     builder.Record("Smith     1234567890  42");
     builder.Record("Jones     abcdefghij   7", true);
     builder.Record("M\x84ller    0000000000   1");  // 0x84 is a-umlaut in code page 850
-    header_length_ = builder.LaidOutHeaderLength();
-    record_length_ = builder.LaidOutRecordLength();
-    path_ = builder.WriteTo(temp_.File("people.dbf"));
-  }
-
-  engine::WorkArea& Open(const std::string& options = "") {
-    engine::Use(path_ + options);
-    EXPECT_NE(engine::CurrentWorkArea(), nullptr);
-    return *engine::CurrentWorkArea();
+    WriteTable("people.dbf", builder);
   }
 
   // The file's bytes of field `offset`..`offset + length` of record r.
   std::string FileBytes(int32_t r, size_t offset, size_t length) const {
-    const std::vector<unsigned char> bytes = ReadAllBytes(path_);
-    const size_t at = header_length_ + static_cast<size_t>(r - 1) * record_length_ + offset;
-    return std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + length));
+    return StoredRecord(r).substr(offset, length);
   }
-
-  std::string path_;
-  size_t header_length_ = 0;
-  size_t record_length_ = 0;
 };
 
 TEST_F(PeekPokeTest, PeekReturnsTheStoredBytesOfAField) {
-  Open();
+  OpenTable();
   EXPECT_EQ(engine::Peek(1, 1), "Smith     ");
   EXPECT_EQ(engine::Peek(2, 2), "abcdefghij");
   EXPECT_EQ(engine::Peek(3, 1), "  42");
@@ -59,20 +45,19 @@ TEST_F(PeekPokeTest, PeekReturnsTheStoredBytesOfAField) {
 }
 
 TEST_F(PeekPokeTest, FieldZeroIsTheDeletionFlag) {
-  Open();
+  OpenTable();
   EXPECT_EQ(engine::Peek(0, 1), " ");
   EXPECT_EQ(engine::Peek(0, 2), "*");
 }
 
 TEST_F(PeekPokeTest, PeekOnAnOemTableGivesTheStoredOemCodes) {
-  support::Settings().AnsiTables = false;
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable({.text = engine::TableText::kOem});
   ASSERT_TRUE(area.oem);
   EXPECT_EQ(engine::Peek(1, 3), "M\x84ller    ");
 }
 
 TEST_F(PeekPokeTest, PeekLeavesTheCurrentRecordAndItsBuffersAlone) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   const std::string record = area.record;
   const std::vector<uint8_t> fields(area.field_buffer, area.field_buffer + area.field_buffer_size);
   engine::Peek(1, 3);
@@ -84,7 +69,7 @@ TEST_F(PeekPokeTest, PeekLeavesTheCurrentRecordAndItsBuffersAlone) {
 TEST_F(PeekPokeTest, AddressesOutOfRangeGiveNothingAndRecordNothing) {
   const std::vector<std::pair<int, int32_t>> cases = {{1, 0}, {1, -1}, {1, 4}, {4, 1}, {-1, 1}, {255, 1}};
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   for (const auto& [f, r] : cases) {
     EXPECT_EQ(engine::Peek(f, r), "") << f << "," << r;
     engine::Poke("XX", f, r);
@@ -95,14 +80,14 @@ TEST_F(PeekPokeTest, AddressesOutOfRangeGiveNothingAndRecordNothing) {
 }
 
 TEST_F(PeekPokeTest, APeekPastTheFilesEndRecordsTheShortRead) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   area.record_count = 5;  // believes in records the file does not hold
   EXPECT_EQ(engine::Peek(1, 5), "");
   ExpectError(213, "File:  " + testing_support::EnginePath(path_) + "  [Peek]");
 }
 
 TEST_F(PeekPokeTest, PokeWritesOnlyTheTextsLengthAndKeepsTheRest) {
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   engine::Poke("42", 2, 1);
   ExpectNoError();
   EXPECT_EQ(FileBytes(1, 11, 10), "4234567890");
@@ -111,7 +96,7 @@ TEST_F(PeekPokeTest, PokeWritesOnlyTheTextsLengthAndKeepsTheRest) {
 
 TEST_F(PeekPokeTest, PokeNeverWritesPastTheField) {
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   engine::Poke("ABCDEFGHIJKLMNOP", 1, 2);
   engine::Poke("*", 0, 3);
   engine::CloseDbf();
@@ -124,14 +109,13 @@ TEST_F(PeekPokeTest, PokeNeverWritesPastTheField) {
 }
 
 TEST_F(PeekPokeTest, PokeWritesNoTranslation) {
-  support::Settings().AnsiTables = false;
-  Open(" exclusive");
+  OpenTable({.exclusive = true, .text = engine::TableText::kOem});
   engine::Poke("\xE4", 1, 1);  // a-umlaut in Windows-1252, stored as it is
   EXPECT_EQ(FileBytes(1, 1, 2), "\xE4m");
 }
 
 TEST_F(PeekPokeTest, PokeInASharedTableNeedsTheRecordsLock) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   engine::Poke("Zed", 1, 2);
   ExpectError(1200, "Record not locked [Poke(Zed,1,2)]");
   EXPECT_EQ(FileBytes(2, 1, 10), "Jones     ");
@@ -146,20 +130,20 @@ TEST_F(PeekPokeTest, PokeInASharedTableNeedsTheRecordsLock) {
 }
 
 TEST_F(PeekPokeTest, TheAppendLockDoesNotAllowPoke) {
-  Open();
+  OpenTable();
   ASSERT_TRUE(engine::ALock());
   engine::Poke("Q", 1, 1);
   ExpectError(1200, "Record not locked [Poke(Q,1,1)]");
 }
 
 TEST_F(PeekPokeTest, TheLockCheckComesBeforeTheRangeCheck) {
-  Open();
+  OpenTable();
   engine::Poke("Q", 1, 99);
   ExpectError(1200, "Record not locked [Poke(Q,1,99)]");
 }
 
 TEST_F(PeekPokeTest, TheCallInTheRefusalIsCutTo100Characters) {
-  Open();
+  OpenTable();
   const std::string text(120, 'x');
   engine::Poke(text, 1, 1);
   EXPECT_EQ(support::ErrorCode(), 1200);

@@ -8,11 +8,10 @@
 
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
-#include "platform/clock.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/run_program.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ std::string PythonWith(const std::string& module) {
   return {};
 }
 
-class PeerToolsTest : public testing_support::QuietEngineTest {
+// Today is fixed at 2026-03-09 (testing_support::kTestToday).
+class PeerToolsTest : public testing_support::TableTest {
  protected:
   // Runs a Python script with the given arguments; fails the test on errors.
   std::string RunPython(const std::string& python, const std::string& script,
@@ -107,10 +107,8 @@ TEST_F(PeerToolsTest, TableClosedAfterAnAppendReadsBackWithDbfread) {
   testing_support::DbfBuilder builder(0x03);
   builder.Field("TITLE", 'C', 8).Field("YEAR", 'N', 4).Field("BORN", 'D', 8).Field("OK", 'L', 1);
   builder.Record("Dune    196519201008T").LastUpdate(1999, 1, 1);
-  const std::string path = builder.WriteTo(temp_.File("books.dbf"));
-
-  platform::FixTodayForTests({2026, 3, 9});
-  engine::Use(path);
+  const std::string path = WriteTable("books.dbf", builder);
+  OpenTable();
   engine::WorkArea* area = engine::CurrentWorkArea();
   ASSERT_NE(area, nullptr);
   const std::string record = " Emma    1815        F";
@@ -118,7 +116,6 @@ TEST_F(PeerToolsTest, TableClosedAfterAnAppendReadsBackWithDbfread) {
   area->record_count = 2;
   area->header_state = engine::kRecordsAppended;
   engine::CloseDbf();
-  platform::ClearFixedToday();
   ExpectNoError();
 
   EXPECT_EQ(RunPython(python, kReadWithDbfread, {path}),

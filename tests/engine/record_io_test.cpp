@@ -11,9 +11,8 @@
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
 #include "support/oem.h"
-#include "support/settings.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -26,13 +25,10 @@ constexpr char kOemEAcute = '\x82', kAnsiEAcute = '\xE9';
 constexpr char kOemAUmlaut = '\x84', kAnsiAUmlaut = '\xE4';
 constexpr char kOemSharpS = '\xE1', kAnsiSharpS = '\xDF';
 
-class RecordIoTest : public testing_support::QuietEngineTest {
+class RecordIoTest : public testing_support::TableTest {
  protected:
   // NAME C 6: records "Ada", "Bob" and the OEM text "été" + a-umlaut.
-  std::string WriteNames(DbfBuilder builder = Names()) {
-    path_ = builder.WriteTo(temp_.File("names.dbf"));
-    return path_;
-  }
+  std::string WriteNames(const DbfBuilder& builder = Names()) { return WriteTable("names.dbf", builder); }
 
   static DbfBuilder Names() {
     DbfBuilder builder(0x03);
@@ -41,14 +37,6 @@ class RecordIoTest : public testing_support::QuietEngineTest {
     return builder;
   }
 
-  void Open(const std::string& options = "") {
-    engine::Use(path_ + options);
-    ExpectNoError();
-    ASSERT_NE(engine::CurrentWorkArea(), nullptr);
-  }
-
-  static engine::WorkArea& Area() { return *engine::CurrentWorkArea(); }
-
   // The bytes of record r in the file (the header is 32 + 32 + 1 = 65 bytes).
   std::string RecordInFile(int r) const {
     const std::vector<unsigned char> bytes = ReadAllBytes(path_);
@@ -56,13 +44,11 @@ class RecordIoTest : public testing_support::QuietEngineTest {
     if (at + 7 > bytes.size()) return "<beyond the file>";
     return std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 7));
   }
-
-  std::string path_;
 };
 
 TEST_F(RecordIoTest, ReadsARecordAndMakesItCurrent) {
   WriteNames();
-  Open();
+  OpenTable();
   Area().eof = Area().bof = true;
   engine::GetDbfRecord(Area(), 2);
   ExpectNoError();
@@ -74,7 +60,7 @@ TEST_F(RecordIoTest, ReadsARecordAndMakesItCurrent) {
 
 TEST_F(RecordIoTest, NumbersOutsideTheCountRecord212AndLeaveThePositionAlone) {
   WriteNames();
-  Open();
+  OpenTable();
   const std::string tail = " (" + EnginePath(path_) + ")  [GetDbfRecord]";
   for (const auto& [r, text] : std::vector<std::pair<int32_t, std::string>>{
            {0, "0"}, {4, "4"}, {-5, "-5"}, {12345678, "123456"}}) {
@@ -89,7 +75,7 @@ TEST_F(RecordIoTest, RecordCutShortByTheEndOfTheFileRecords213) {
   DbfBuilder builder(0x03);
   builder.Field("NAME", 'C', 6).Record("Ada").Record("Bob").RecordCount(3).EndMarker(false);
   WriteNames(builder);
-  Open();
+  OpenTable();
   engine::GetDbfRecord(Area(), 3);
   ExpectError(213, "File:  " + EnginePath(path_) + "  [GetDbfRecord]");
   EXPECT_EQ(Area().current_record, 1);
@@ -100,9 +86,8 @@ TEST_F(RecordIoTest, OemTextIsReadAsAnsiButTheDeletionFlagIsNotTranslated) {
   builder.Record("x");
   std::vector<unsigned char> bytes = builder.Bytes();
   bytes[65 + 3 * 7] = static_cast<unsigned char>(kOemAUmlaut);  // deletion flag of record 4
-  path_ = temp_.File("names.dbf");
-  testing_support::WriteAllBytes(path_, bytes);
-  Open();
+  WriteTable("names.dbf", bytes);
+  OpenTable();
   ASSERT_TRUE(Area().oem);
   engine::GetDbfRecord(Area(), 3);
   EXPECT_EQ(Area().record, (std::string{' ', kAnsiEAcute, 't', kAnsiEAcute, ' ', kAnsiAUmlaut, kAnsiSharpS}));
@@ -112,15 +97,14 @@ TEST_F(RecordIoTest, OemTextIsReadAsAnsiButTheDeletionFlagIsNotTranslated) {
 
 TEST_F(RecordIoTest, AnsiTablesAreReadAsTheyAre) {
   WriteNames();
-  support::Settings().AnsiTables = true;
-  Open();
+  OpenTable({.text = engine::TableText::kAnsi});
   engine::GetDbfRecord(Area(), 3);
   EXPECT_EQ(Area().record, (std::string{' ', kOemEAcute, 't', kOemEAcute, ' ', kOemAUmlaut, kOemSharpS}));
 }
 
 TEST_F(RecordIoTest, OemTextIsWrittenInCodePage850AndTheBufferStaysAnsi) {
   WriteNames();
-  Open();
+  OpenTable();
   Area().record = std::string{' ', 'B', kAnsiEAcute, 'b', kAnsiAUmlaut, kAnsiSharpS, ' '};
   engine::PutDbfRecord(Area(), 2);
   ExpectNoError();
@@ -130,7 +114,7 @@ TEST_F(RecordIoTest, OemTextIsWrittenInCodePage850AndTheBufferStaysAnsi) {
 
 TEST_F(RecordIoTest, ACharacterCodePage850LacksIsStoredAsItsLookAlikeAndReadBackSo) {
   WriteNames();
-  Open();
+  OpenTable();
   Area().record = " \x80uro  ";  // the euro sign
   engine::PutDbfRecord(Area(), 1);
   const std::string stored = support::AnsiToOemStr("\x80");
@@ -168,7 +152,7 @@ TEST_F(RecordIoTest, ReadRoutineRunsBeforeAndWriteRoutineAfterTheOemTranslation)
 
 TEST_F(RecordIoTest, NumberBeyondTheCountAppendsAtCountPlusOne) {
   WriteNames();
-  Open();
+  OpenTable();
   Area().record = " Cyd   ";
   engine::PutDbfRecord(Area(), 99);
   ExpectNoError();
@@ -184,7 +168,7 @@ TEST_F(RecordIoTest, NumberBeyondTheCountAppendsAtCountPlusOne) {
 TEST_F(RecordIoTest, RewritingARecordMarksTheHeaderChangedAndTouchesNothingElse) {
   WriteNames();
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  Open();
+  OpenTable();
   Area().record = " Bea   ";
   engine::PutDbfRecord(Area(), 2);
   ExpectNoError();
@@ -200,7 +184,7 @@ TEST_F(RecordIoTest, RewritingARecordMarksTheHeaderChangedAndTouchesNothingElse)
 TEST_F(RecordIoTest, FailedAppendIsNotCounted) {
   WriteNames();
   engine::OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
-  Open();
+  OpenTable();
   Area().record = " Cyd   ";
   engine::PutDbfRecord(Area(), 4);
   ExpectError(5, "File:  " + EnginePath(path_) + " [Replace/Append/PutDbfRecord]");
@@ -212,7 +196,7 @@ TEST_F(RecordIoTest, FailedAppendIsNotCounted) {
 TEST_F(RecordIoTest, RecordNumbersBelowOneAreRefusedBeforeTheyReachTheHeader) {
   WriteNames();
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  Open();
+  OpenTable();
   engine::PutDbfRecord(Area(), 0);
   ExpectError(212, "Invalid record number = 0 (" + EnginePath(path_) + ")  [Replace/Append/PutDbfRecord]");
   EXPECT_EQ(ReadAllBytes(path_), before);
@@ -221,7 +205,7 @@ TEST_F(RecordIoTest, RecordNumbersBelowOneAreRefusedBeforeTheyReachTheHeader) {
 TEST_F(RecordIoTest, DeletionFlagWriteChangesOnlyThatByte) {
   WriteNames();
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  Open();
+  OpenTable();
   Area().record = "*zzzzzz";
   engine::WriteDeletionFlag(Area(), 3);
   ExpectNoError();
@@ -237,7 +221,7 @@ TEST_F(RecordIoTest, DeletionFlagWriteChangesOnlyThatByte) {
 TEST_F(RecordIoTest, DeletionFlagWriteFailuresNameDeleteAndRecall) {
   WriteNames();
   engine::OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
-  Open();
+  OpenTable();
   engine::WriteDeletionFlag(Area(), 1);
   ExpectError(5, "File:  " + EnginePath(path_) + " [DeleteRec/RecallRec]");
   engine::WriteDeletionFlag(Area(), 4);

@@ -16,7 +16,7 @@
 #include "support/dates.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -43,28 +43,19 @@ Bytes Double(double value) {
   return bytes;
 }
 
-class RecordsTest : public testing_support::QuietEngineTest {
+class RecordsTest : public testing_support::TableTest {
  protected:
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     support::Settings().Epoch = 1950;
   }
 
-  // Opens a table with the given fields and no records.
-  void Open(DbfBuilder builder) {
-    builder.WriteTo(temp_.File("t.dbf"));
-    engine::Use(temp_.File("t.dbf"));
-    ExpectNoError();
-    ASSERT_NE(engine::CurrentWorkArea(), nullptr);
-  }
-
+  // Opens a table of one field, F, and no records.
   void OpenOneField(char type, uint8_t length, uint8_t decimals = 0) {
     DbfBuilder builder(0x03);
     builder.Field("F", type, length, decimals);
-    Open(builder);
+    OpenTable("t.dbf", builder);
   }
-
-  static engine::WorkArea& Area() { return *engine::CurrentWorkArea(); }
 
   // Unpacks a record (the bytes after the deletion flag) and returns the
   // place of field 1.
@@ -275,7 +266,7 @@ TEST_F(RecordsTest, MemoBlockNumbersAreRightAlignedIntegers) {
 TEST_F(RecordsTest, LongMemoNumbersKeepTheirFirstCharacters) {
   DbfBuilder builder(0x03);
   builder.Field("SHORT", 'C', 1).Field("M", 'M', 4);
-  Open(builder);
+  OpenTable("t.dbf", builder);
   std::memcpy(engine::FieldAddress(2), Int32(123456).data(), 4);
   engine::FieldsToRecord();
   EXPECT_EQ(Area().record.substr(2), "1234");
@@ -302,7 +293,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 }
 
 TEST_F(RecordsTest, WholeRecordUnpacksFieldByFieldWithoutGaps) {
-  Open(EveryType());
+  OpenTable("t.dbf", EveryType());
   Area().record = "*Ada 19601231 42 12.50  7.5T         3        17";
   engine::FieldsFromRecord();
   const Bytes expected = Join({Bytes{1}, Prefixed(4, "Ada ", 4), Prefixed(8, "12/31/60", 10), Int32(42),
@@ -314,7 +305,7 @@ TEST_F(RecordsTest, WholeRecordUnpacksFieldByFieldWithoutGaps) {
 }
 
 TEST_F(RecordsTest, ClearRecordBlanksTheRecordAndUnpacksIt) {
-  Open(EveryType());
+  OpenTable("t.dbf", EveryType());
   support::Settings().CenturyOn = true;
   Area().record = "*Ada 19601231 42 12.50  7.5T         3        17";
   engine::FieldsFromRecord();
@@ -335,7 +326,7 @@ TEST_F(RecordsTest, ClearRecordWithoutATableRecords215) {
 }
 
 TEST_F(RecordsTest, FieldPlacesFollowTheMachineForms) {
-  Open(EveryType());
+  OpenTable("t.dbf", EveryType());
   const size_t expected_offsets[] = {1, 6, 17, 21, 29, 37, 38, 42};
   for (size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(engine::FieldPlaceOffset(Area().fields, i), expected_offsets[i]) << i;

@@ -10,7 +10,7 @@
 #include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -65,21 +65,19 @@ class HoldingProcess {
   uint16_t open_result_ = 0;
 };
 
-class SharingTest : public testing_support::QuietEngineTest {
+class SharingTest : public testing_support::TableTest {
  protected:
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     testing_support::DbfBuilder builder(0x03);
     builder.Field("NAME", 'C', 8).Record("Ada");
-    path_ = builder.WriteTo(temp_.File("people.dbf"));
+    WriteTable("people.dbf", builder);
   }
 
   void ExpectSharingViolation() {
     ExpectError(32, "Failure to open " + EnginePath(path_) + " [USE/OpenDbf]");
     EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
   }
-
-  std::string path_;
 };
 
 TEST_F(SharingTest, TwoSharedOpensWithAliasesWorkInOneProcess) {

@@ -16,9 +16,9 @@
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
 #include "tests/common/file_size_limit.h"
 #include "tests/common/second_process.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
@@ -26,37 +26,21 @@ using testing_support::EnginePath;
 using testing_support::ReadAllBytes;
 using testing_support::SecondProcess;
 
-class UpdatesTest : public testing_support::QuietEngineTest {
+class UpdatesTest : public testing_support::TableTest {
  protected:
   void SetUp() override {
-    QuietEngineTest::SetUp();
+    TableTest::SetUp();
     support::Settings().AnsiTables = true;
     testing_support::DbfBuilder builder(0x03);
     builder.Field("NAME", 'C', 8).Field("N", 'N', 4);
     builder.Record("Ada        1").Record("Bob        2").Record("Cy         3");
-    header_length_ = builder.LaidOutHeaderLength();
-    record_length_ = builder.LaidOutRecordLength();
-    path_ = builder.WriteTo(temp_.File("people.dbf"));
-  }
-
-  engine::WorkArea& Open(const std::string& options = "") {
-    engine::Use(path_ + options);
-    EXPECT_NE(engine::CurrentWorkArea(), nullptr);
-    return *engine::CurrentWorkArea();
+    WriteTable("people.dbf", builder);
   }
 
   static void FillFields(const std::string& name, int32_t n) {
     engine::ClearRecord();
     engine::SetFieldText(1, name);
     engine::SetFieldInteger(2, n);
-  }
-
-  // Stored bytes of record r as the file holds them now.
-  std::string StoredRecord(int32_t r) const {
-    const std::vector<unsigned char> bytes = ReadAllBytes(path_);
-    const size_t at = header_length_ + static_cast<size_t>(r - 1) * record_length_;
-    if (bytes.size() < at + record_length_) return {};
-    return std::string(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + record_length_));
   }
 
   std::string Path() const { return EnginePath(path_); }
@@ -68,14 +52,10 @@ class UpdatesTest : public testing_support::QuietEngineTest {
       return held.LockRange(offset, length);
     });
   }
-
-  std::string path_;
-  size_t header_length_ = 0;
-  size_t record_length_ = 0;
 };
 
 TEST_F(UpdatesTest, AppendInASharedTableNeedsTheAppendLock) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   FillFields("Dee", 4);
   engine::Append();
   ExpectError(5, "File must be locked to append: " + Path() + " [APPEND]");
@@ -93,14 +73,14 @@ TEST_F(UpdatesTest, AppendInASharedTableNeedsTheAppendLock) {
 }
 
 TEST_F(UpdatesTest, AppendWithRecordLocksIsRefused) {
-  Open();
+  OpenTable();
   ASSERT_TRUE(engine::RLock());
   engine::Append();
   ExpectError(5, "File must be locked to append: " + Path() + " [APPEND]");
 }
 
 TEST_F(UpdatesTest, TheHeaderFollowsWhenTheTableIsClosed) {
-  Open();
+  OpenTable();
   ASSERT_TRUE(engine::ALock());
   FillFields("Dee", 4);
   engine::Append();
@@ -118,7 +98,7 @@ TEST_F(UpdatesTest, AnAppendWhoseWriteFailsHalfWayLeavesTheFileAsItWas) {
   const std::vector<unsigned char> before = ReadAllBytes(path_);
   for (const char* options : {"", " exclusive"}) {
     SCOPED_TRACE(options);
-    engine::WorkArea& area = Open(options);
+    engine::WorkArea& area = OpenTable({.exclusive = std::string(options) == " exclusive"});
     ASSERT_TRUE(engine::ALock());
     FillFields("Dee", 4);
     {
@@ -136,7 +116,7 @@ TEST_F(UpdatesTest, AnAppendWhoseWriteFailsHalfWayLeavesTheFileAsItWas) {
 
 TEST_F(UpdatesTest, ADeletionMarkWhoseWriteFailsLeavesTheFileAsItWas) {
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  Open();
+  OpenTable();
   engine::GO(3);
   ASSERT_TRUE(engine::RLock());
   {
@@ -150,7 +130,7 @@ TEST_F(UpdatesTest, ADeletionMarkWhoseWriteFailsLeavesTheFileAsItWas) {
 }
 
 TEST_F(UpdatesTest, AppendCarriesTheFieldBuffersDeletedFlag) {
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   FillFields("Dee", 4);
   engine::FieldAddress(0)[0] = 1;
   engine::Append();
@@ -158,7 +138,7 @@ TEST_F(UpdatesTest, AppendCarriesTheFieldBuffersDeletedFlag) {
 }
 
 TEST_F(UpdatesTest, AppendGoesAfterRecordsAnotherProgramAppended) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   const std::string path = path_;
   ASSERT_EQ(testing_support::RunInChild([path] {
               engine::ResetWorkAreas();
@@ -179,7 +159,7 @@ TEST_F(UpdatesTest, AppendGoesAfterRecordsAnotherProgramAppended) {
 }
 
 TEST_F(UpdatesTest, ReplaceNeedsTheRecordsOwnLock) {
-  Open();
+  OpenTable();
   ASSERT_TRUE(engine::ALock());
   engine::Replace();
   ExpectError(1200, "Record #1 in " + Path() + " [REPLACE]");
@@ -202,7 +182,7 @@ TEST_F(UpdatesTest, ReplaceWithoutACurrentRecord) {
   engine::Replace();
   ExpectError(212, "Database \"" + EnginePath(empty_path) + "\" is empty. [REPLACE]");
 
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   engine::GoBottom();
   engine::Skip(1);
   engine::Replace();
@@ -211,7 +191,7 @@ TEST_F(UpdatesTest, ReplaceWithoutACurrentRecord) {
 
 TEST_F(UpdatesTest, DeleteAndRecallChangeOnlyTheDeletionFlag) {
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  Open();
+  OpenTable();
   engine::GO(2);
   ASSERT_TRUE(engine::RLock());
   engine::DeleteRec();
@@ -228,7 +208,7 @@ TEST_F(UpdatesTest, DeleteAndRecallChangeOnlyTheDeletionFlag) {
 }
 
 TEST_F(UpdatesTest, DeleteAndRecallNeedTheRecordsLock) {
-  Open();
+  OpenTable();
   engine::DeleteRec();
   ExpectError(1200, Path() + " Record not locked [DeleteRec]");
   engine::RecallRec();
@@ -241,7 +221,7 @@ TEST_F(UpdatesTest, DeleteAndRecallNeedTheRecordsLock) {
 
 TEST_F(UpdatesTest, AtTheEndOfFileDeleteDoesNothingAndRecallIsRefused) {
   const std::vector<unsigned char> before = ReadAllBytes(path_);
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   engine::GoBottom();
   engine::Skip(1);
   ASSERT_TRUE(engine::dEOF());
@@ -254,7 +234,7 @@ TEST_F(UpdatesTest, AtTheEndOfFileDeleteDoesNothingAndRecallIsRefused) {
 }
 
 TEST_F(UpdatesTest, AnExclusiveTableNeedsNoLocks) {
-  engine::WorkArea& area = Open(" exclusive");
+  engine::WorkArea& area = OpenTable({.exclusive = true});
   FillFields("Dee", 4);
   engine::Append();
   ExpectNoError();
@@ -273,8 +253,7 @@ TEST_F(UpdatesTest, AnExclusiveTableNeedsNoLocks) {
 }
 
 TEST_F(UpdatesTest, OemTablesStoreTheirTextInTheOemCodePage) {
-  support::Settings().AnsiTables = false;
-  Open(" exclusive");
+  OpenTable({.exclusive = true, .text = engine::TableText::kOem});
   FillFields("M\xFCller", 1);  // u-umlaut: 0xFC in Windows-1252, 0x81 in code page 850
   engine::Append();
   EXPECT_EQ(StoredRecord(4), " M\x81ller     1");
@@ -284,7 +263,7 @@ TEST_F(UpdatesTest, OemTablesStoreTheirTextInTheOemCodePage) {
 // Another program's locks.
 
 TEST_F(UpdatesTest, TheAppendLockOfAnotherProgramKeepsAppendOut) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   SecondProcess other = HeldBySecondProgram(engine::kAppendLockByte, 1);
   ASSERT_EQ(other.SetupResult(), 0);
   EXPECT_FALSE(engine::ALock());
@@ -299,7 +278,7 @@ TEST_F(UpdatesTest, TheAppendLockOfAnotherProgramKeepsAppendOut) {
 }
 
 TEST_F(UpdatesTest, ARecordLockOfAnotherProgramKeepsReplaceOut) {
-  engine::WorkArea& area = Open();
+  engine::WorkArea& area = OpenTable();
   SecondProcess other = HeldBySecondProgram(engine::RecordLockOffset(area, 2), area.record_length);
   ASSERT_EQ(other.SetupResult(), 0);
   engine::GO(2);
@@ -351,7 +330,7 @@ class IndexHookTest : public UpdatesTest {
 };
 
 TEST_F(IndexHookTest, AppendAddsTheNewKeysInsideTheWriteBracket) {
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   calls_.calls.clear();
   FillFields("Dee", 4);
   engine::Append();
@@ -360,7 +339,7 @@ TEST_F(IndexHookTest, AppendAddsTheNewKeysInsideTheWriteBracket) {
 }
 
 TEST_F(IndexHookTest, ReplaceShowsTheStoredRecordThenTheNewOne) {
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   engine::GO(2);
   calls_.calls.clear();
   FillFields("Bea", 22);
@@ -373,7 +352,7 @@ TEST_F(IndexHookTest, ReplaceShowsTheStoredRecordThenTheNewOne) {
 }
 
 TEST_F(IndexHookTest, ReplaceWithoutASwapBufferIsAnInternalError) {
-  engine::WorkArea& area = Open(" exclusive");
+  engine::WorkArea& area = OpenTable({.exclusive = true});
   area.swap_buffer.clear();
   calls_.calls.clear();
   engine::Replace();
@@ -382,7 +361,7 @@ TEST_F(IndexHookTest, ReplaceWithoutASwapBufferIsAnInternalError) {
 }
 
 TEST_F(IndexHookTest, DeleteAndRecallLeaveTheIndexesAlone) {
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   calls_.calls.clear();
   engine::DeleteRec();
   engine::RecallRec();
@@ -391,7 +370,7 @@ TEST_F(IndexHookTest, DeleteAndRecallLeaveTheIndexesAlone) {
 
 TEST_F(IndexHookTest, AnUnindexedTableCallsNoSlot) {
   engine::Hooks().index.IndexOpen = [] { return false; };
-  Open(" exclusive");
+  OpenTable({.exclusive = true});
   calls_.calls.clear();
   FillFields("Dee", 4);
   engine::Append();

@@ -15,30 +15,24 @@
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
 using testing_support::DbfBuilder;
 using testing_support::EnginePath;
 
-class UseTest : public testing_support::QuietEngineTest {
+class UseTest : public testing_support::TableTest {
  protected:
   std::string Books() const { return temp_.File("books.dbf"); }
 
-  std::string WriteBooks(DbfBuilder builder) const { return builder.WriteTo(Books()); }
+  std::string WriteBooks(const DbfBuilder& builder) { return WriteTable("books.dbf", builder); }
 
   static DbfBuilder TwoBooks() {
     DbfBuilder builder(0x03);
     builder.Field("TITLE", 'C', 10).Field("YEAR", 'N', 4);
     builder.Record("dune      1965").Record("emma      1815");
     return builder;
-  }
-
-  static engine::WorkArea& Area() {
-    engine::WorkArea* area = engine::CurrentWorkArea();
-    if (area == nullptr) throw std::runtime_error("no table open");
-    return *area;
   }
 };
 
@@ -59,7 +53,7 @@ class CurrentDirectory {
 };
 
 TEST_F(UseTest, RelativeCommandOpensTheFileOfTheCurrentDirectoryUnderItsUppercasePath) {
-  TwoBooks().WriteTo(temp_.File("customers.dbf"));
+  WriteTable("customers.dbf", TwoBooks());
   CurrentDirectory inside(temp_.Path());
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -109,7 +103,7 @@ TEST_F(UseTest, OptionWordsInAnyOrderAndCase) {
 }
 
 TEST_F(UseTest, ExtensionDbfIsAddedOnlyWhenTheNameHasNone) {
-  TwoBooks().WriteTo(temp_.File("books.tab"));
+  WriteTable("books.tab", TwoBooks());
   engine::Use(temp_.File("books.tab"));
   ExpectNoError();
   EXPECT_EQ(Area().path, EnginePath(temp_.File("books.tab")));

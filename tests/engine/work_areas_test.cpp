@@ -11,23 +11,23 @@
 #include "engine/internal/work_areas.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
-#include "tests/common/engine_tables.h"
+#include "tests/common/table_fixture.h"
 
 namespace {
 
 using testing_support::EnginePath;
 
-class WorkAreasTest : public testing_support::QuietEngineTest {
+class WorkAreasTest : public testing_support::TableTest {
  protected:
   // Marks slots as in use without opening files.
   static void Occupy(uint8_t first, uint8_t last) {
     for (int n = first; n <= last; ++n) engine::WorkAreas().slots[n] = std::make_unique<engine::WorkArea>();
   }
 
-  std::string WriteCustomers() const {
+  std::string WriteCustomers() {
     testing_support::DbfBuilder builder(0x03);
     builder.Field("NAME", 'C', 8).Record("Ada");
-    return builder.WriteTo(temp_.File("customers.dbf"));
+    return WriteTable("customers.dbf", builder);
   }
 };
 
