@@ -7,6 +7,7 @@
 namespace {
 
 using testing_support::DbfBuilder;
+using testing_support::WriteAllBytes;
 
 class EvalTest : public testing_support::CommandTest {
  protected:
@@ -20,6 +21,10 @@ class EvalTest : public testing_support::CommandTest {
     books.Record("Say \"hi\"    \x90mile Zola      1801   7.25        F          ", true);
     books.Record("");
     books.WriteTo(temp_.File("books.dbf"));
+    // The table's empty dBASE IV memo file, as `create` writes it: next free
+    // block 1, the table's name, block size 512.
+    WriteAllBytes(temp_.File("books.dbt"), {1, 0, 0, 0, 0, 0, 0, 0, 'b', 'o', 'o', 'k', 's', 0, 0, 0,
+                                            0, 0, 2, 1, 0, 2, 0, 0});
   }
 };
 
@@ -100,7 +105,7 @@ TEST_F(EvalTest, DumpForNeedsALogicalExpression) {
                 "tomekeep-db dump: the --for expression is of type C, not logical (L)\n");
   ExpectFailure(Run({"dump", "--for", "TITLE =", "books"}), 1,
                 "Error # 351 (Undefined error)\nError in expression : Syntax error\n[TITLE =]\n [AssignExpr]\n");
-  ExpectFailure(Run({"dump", "books", "--for"}), 2, "usage: tomekeep-db dump [--ansi] [--for EXPRESSION] TABLE\n");
+  ExpectFailure(Run({"dump", "books", "--for"}), 2, "usage: tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE\n");
 }
 
 }  // namespace
