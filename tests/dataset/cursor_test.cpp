@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/area_queries.h"
 #include "engine/navigation.h"
-#include "engine/internal/work_areas.h"
+#include "engine/work_areas.h"
 #include "platform/db/errors.h"
 #include "support/errors.h"
 #include "tests/common/dbf_builder.h"
@@ -210,7 +211,7 @@ TEST_F(CursorTest, AnOperationOnAClosedComponentIsDatabaseNotOpen) {
     EXPECT_EQ(support::ErrorCode(), 1103);
     support::ClearErrorCode();
   }
-  EXPECT_EQ(engine::CurrentWorkArea(), nullptr);  // nothing was opened or touched
+  EXPECT_FALSE(engine::AreaInUse(engine::CurrentArea()));  // nothing was opened or touched
 }
 
 TEST_F(CursorTest, GoBeyondTheTableIsTheEnginesErrorAndTheDatasetStays) {

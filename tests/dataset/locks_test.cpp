@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/internal/locks.h"
-#include "engine/internal/navigation.h"
-#include "engine/internal/work_areas.h"
+#include "engine/area_queries.h"
+#include "engine/locks.h"
+#include "engine/navigation.h"
 #include "support/errors.h"
 #include "support/text.h"
 #include "tests/common/second_process.h"
@@ -60,8 +60,8 @@ class LocksTest : public testing_dataset::DatasetTest {
   }
   void OtherHoldsTheAppendLock() { OtherHolds(engine::kAppendLockByte, 1); }
   void OtherHoldsRecord(int32_t r) {
-    engine::WorkArea* area = engine::AreaInSlot(dbf_->WorkArea());
-    OtherHolds(engine::RecordLockOffset(*area, r), area->record_length);
+    const uint8_t area = dbf_->WorkArea();
+    OtherHolds(engine::AreaRecordLockOffset(area, r), engine::AreaRecordLength(area));
   }
   std::string TitleOf(int32_t r) {
     dbf_->Go(r);
@@ -69,8 +69,7 @@ class LocksTest : public testing_dataset::DatasetTest {
   }
   bool DeletedFlagOf(int32_t r) {
     dbf_->Go(r);
-    engine::WorkArea* area = engine::AreaInSlot(dbf_->WorkArea());
-    return area->record[0] == '*';
+    return engine::AreaRecordDeleted(dbf_->WorkArea());
   }
 
   std::unique_ptr<ExposedDbf> dbf_;
@@ -113,7 +112,7 @@ TEST_F(LocksTest, AnInsertRetriesWhileItsHandlerAsksAndThenSucceeds) {
   EXPECT_EQ(dbf_->RecNo(), 3);  // the new record is the current one
   EXPECT_EQ(support::TrimTrailing(dbf_->GetFieldStr("title")), "Solaris");
   EXPECT_TRUE(ui_.texts.empty());
-  EXPECT_EQ(engine::AreaInSlot(dbf_->WorkArea())->lock_state, engine::kNoLocks);
+  EXPECT_FALSE(engine::AreaHoldsLocks(dbf_->WorkArea()));
 }
 
 TEST_F(LocksTest, AHandlerThatLeavesRetryFalseEndsTheOperationQuietly) {
@@ -162,7 +161,7 @@ TEST_F(LocksTest, DeleteAndRestoreTakeTheRecordLock) {
   dbf_->Go(2);
   dbf_->s_RestoreWithLock();
   EXPECT_FALSE(DeletedFlagOf(2));
-  EXPECT_EQ(engine::AreaInSlot(dbf_->WorkArea())->lock_state, engine::kNoLocks);
+  EXPECT_FALSE(engine::AreaHoldsLocks(dbf_->WorkArea()));
 }
 
 TEST_F(LocksTest, ARestoreHandlerIsCalledForEachFailure) {
@@ -185,7 +184,7 @@ TEST_F(LocksTest, AReadOnlyComponentTakesNoLocksAndChangesNothing) {
   dbf_->s_RestoreWithLock();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(engine::RecCount(), 2);
-  EXPECT_EQ(engine::AreaInSlot(dbf_->WorkArea())->lock_state, engine::kNoLocks);
+  EXPECT_FALSE(engine::AreaHoldsLocks(dbf_->WorkArea()));
   EXPECT_TRUE(ui_.texts.empty());
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/area_queries.h"
 #include "engine/internal/little_endian.h"
 #include "engine/settings.h"
-#include "engine/internal/work_areas.h"
 #include "platform/db/errors.h"
 #include "platform/files.h"
 #include "support/errors.h"
@@ -158,11 +158,11 @@ TEST_F(TableOpenTest, SettingTheFileNameWhileOpenReopensAndBlanksClose) {
 
 TEST_F(TableOpenTest, TheTableIsOpenedSharedUnderTheComponentsNameAsAlias) {
   auto dbf = OpenDbf("books.dbf");
-  engine::WorkArea* area = engine::AreaInSlot(dbf->WorkArea());
-  ASSERT_NE(area, nullptr);
-  EXPECT_EQ(area->alias, "DBF");
-  EXPECT_FALSE(area->exclusive);
-  EXPECT_EQ(area->file.Mode(), platform::kModeShared);
+  const uint8_t area = dbf->WorkArea();
+  ASSERT_TRUE(engine::AreaInUse(area));
+  EXPECT_EQ(engine::AreaAlias(area), "DBF");
+  EXPECT_FALSE(engine::AreaIsExclusive(area));
+  EXPECT_EQ(engine::AreaFileMode(area), platform::kModeShared);
   EXPECT_EQ(SharedOpenByAnotherProcess(PathOf("books.dbf")), 0);
 }
 
@@ -175,11 +175,11 @@ TEST_F(TableOpenTest, SetExclusiveReopensInTheNewMode) {
   dbf->SetExclusive(true);
   EXPECT_EQ(closes, 1);
   ASSERT_TRUE(dbf->Active());
-  EXPECT_TRUE(engine::AreaInSlot(dbf->WorkArea())->exclusive);
+  EXPECT_TRUE(engine::AreaIsExclusive(dbf->WorkArea()));
   EXPECT_EQ(SharedOpenByAnotherProcess(PathOf("books.dbf")), 32);
   dbf->SetExclusive(false);
   EXPECT_EQ(closes, 2);
-  EXPECT_FALSE(engine::AreaInSlot(dbf->WorkArea())->exclusive);
+  EXPECT_FALSE(engine::AreaIsExclusive(dbf->WorkArea()));
   EXPECT_EQ(SharedOpenByAnotherProcess(PathOf("books.dbf")), 0);
 }
 
@@ -188,7 +188,7 @@ TEST_F(TableOpenTest, SetExclusiveOnAClosedComponentOnlyStoresTheMode) {
   dbf->SetExclusive(true);
   EXPECT_FALSE(dbf->Active());
   dbf->Open();
-  EXPECT_TRUE(engine::AreaInSlot(dbf->WorkArea())->exclusive);
+  EXPECT_TRUE(engine::AreaIsExclusive(dbf->WorkArea()));
 }
 
 TEST_F(TableOpenTest, AReadOnlyTableIsOpenedForReadingAndRefusesChanges) {
@@ -197,7 +197,7 @@ TEST_F(TableOpenTest, AReadOnlyTableIsOpenedForReadingAndRefusesChanges) {
   auto dbf = MakeDbf("books.dbf");
   dbf->SetReadOnly(true);
   dbf->Open();
-  EXPECT_EQ(engine::AreaInSlot(dbf->WorkArea())->file.Mode(), platform::kModeReadOnlyShared);
+  EXPECT_EQ(engine::AreaFileMode(dbf->WorkArea()), platform::kModeReadOnlyShared);
   EXPECT_FALSE(dbf->CanModify());
   const std::string refused = "Cannot modify a read-only dataset";
   EXPECT_EQ(MessageOf([&] { dbf->Edit(); }), refused);
@@ -210,7 +210,7 @@ TEST_F(TableOpenTest, AReadOnlyTableIsOpenedForReadingAndRefusesChanges) {
 
   dbf->SetExclusive(true);
   dbf->Open();
-  EXPECT_EQ(engine::AreaInSlot(dbf->WorkArea())->file.Mode(), platform::kModeReadOnlyCompat);
+  EXPECT_EQ(engine::AreaFileMode(dbf->WorkArea()), platform::kModeReadOnlyCompat);
 }
 
 TEST_F(TableOpenTest, OpenSettingsAreRestoredAfterTheOpen) {
