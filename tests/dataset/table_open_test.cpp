@@ -3,6 +3,7 @@
 // the open.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "engine/area_queries.h"
-#include "engine/internal/little_endian.h"
 #include "engine/settings.h"
 #include "platform/db/errors.h"
 #include "platform/files.h"
@@ -20,6 +20,13 @@
 #include "tests/dataset/dataset_fixture.h"
 
 namespace {
+
+// Little-endian numbers of a header, as other programs read them.
+uint32_t LittleEndianAt(const std::vector<unsigned char>& bytes, size_t at, int size) {
+  uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+  return value;
+}
 
 using testing_dataset::MessageOf;
 using testing_support::ReadAllBytes;
@@ -53,9 +60,9 @@ TEST_F(TableOpenTest, AMissingTableIsCreatedFromDbfFieldsAndLeftOpen) {
   std::vector<unsigned char> bytes = ReadAllBytes(PathOf("books.dbf"));
   ASSERT_GE(bytes.size(), 32u + 7 * 32 + 1);
   EXPECT_EQ(bytes[0], 0x03);
-  EXPECT_EQ(engine::ReadU32(&bytes[4]), 0u);
-  EXPECT_EQ(engine::ReadU16(&bytes[8]), 32 + 7 * 32 + 1);
-  EXPECT_EQ(engine::ReadU16(&bytes[10]), 1 + 80 * 4 + 4 + 254 * 2);
+  EXPECT_EQ(LittleEndianAt(bytes, 4, 4), 0u);
+  EXPECT_EQ(LittleEndianAt(bytes, 8, 2), 32 + 7 * 32 + 1);
+  EXPECT_EQ(LittleEndianAt(bytes, 10, 2), 1 + 80 * 4 + 4 + 254 * 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[32 + 3 * 32])), "YEAR");
   EXPECT_EQ(bytes[32 + 3 * 32 + 11], 'N');
   EXPECT_EQ(bytes[32 + 3 * 32 + 16], 4);
