@@ -63,11 +63,8 @@ bool AddEveryTag(MdxFile& file, engine::WorkArea& area, const IndexTagDefs& defi
   uint16_t first_failure = 0;
   for (const IndexTagDef& definition : definitions) {
     support::ClearErrorCode();
-    bool added = CheckTagDefinition(definition);
-    if (added) {
-      std::unique_ptr<KeySource> keys = factory(definition, area);
-      added = keys != nullptr && AddTagWithKeys(file, area, definition, *keys);
-    }
+    std::unique_ptr<KeySource> keys = factory(definition, area);
+    const bool added = keys != nullptr && AddTagWithKeys(file, area, definition, *keys);
     if (!added && first_failure == 0) first_failure = support::ErrorCode() != 0 ? support::ErrorCode() : 254;
   }
   support::SetErrorCode(first_failure);

@@ -88,17 +88,42 @@ TagView OpenIndex::View(size_t tag, uint8_t area) const {
   return view;
 }
 
+namespace {
+
+bool IsNameCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u == '_' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0x80;
+}
+
+// Whether dropping the blanks between `before` and `after` would join a
+// dotted operator (.AND., .OR., .NOT.) to the name, number or operator beside
+// it, which then no longer reads as the operator.
+bool BlankKeepsApart(char before, char after) {
+  return (before == '.' && (IsNameCharacter(after) || after == '.')) || (IsNameCharacter(before) && after == '.');
+}
+
+}  // namespace
+
 std::string NormaliseExpression(const std::string& text) {
   std::string result;
   char quote = 0;
+  bool blank_pending = false;
   for (const char c : text) {
     if (quote != 0) {
       result += c == quote ? '"' : c;
       if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
+      continue;
+    }
+    if (c == ' ') {
+      blank_pending = true;
+      continue;
+    }
+    if (blank_pending && !result.empty() && BlankKeepsApart(result.back(), c)) result += ' ';
+    blank_pending = false;
+    if (c == '"' || c == '\'') {
       quote = c;
       result += '"';
-    } else if (c != ' ') {
+    } else {
       result += static_cast<char>(platform::AnsiUpperChar(static_cast<unsigned char>(c)));
     }
   }
