@@ -1,5 +1,8 @@
 #include "index/add_tag.h"
 
+#include "engine/internal/work_areas.h"
+#include "index/exclusive_use.h"
+#include "index/expression_key_source.h"
 #include "index/tag_build.h"
 #include "platform/ansi_case.h"
 #include "support/error_codes.h"
@@ -56,6 +59,34 @@ bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& de
   file.header.AddDescriptor(definition.name, tag_page, type);
   file.header.SetPageCounter(root + kPagesPerBlock);
   return true;
+}
+
+bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reopen, const KeySourceFactory& factory) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable("AddIndexTag");
+  if (area == nullptr) return false;
+  const std::unique_ptr<KeySource> keys = factory(definition, *area);
+  if (keys == nullptr) {
+    if (support::ErrorCode() == 0) return Fail(support::kInternalError, "No key source for " + definition.name);
+    return false;
+  }
+  const bool reopen = may_reopen && !area->exclusive;
+  if (reopen && TakeTableExclusively() != 0) return Fail(support::kExclusiveRequired, area->path);
+  bool added = AddTagWithKeys(file, *area, definition, *keys);
+  if (reopen) {
+    const uint16_t failure = support::ErrorCode();
+    if (const int result = ShareTableAgain(); result != 0) {
+      support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable " + area->path + " [AddIndexTag()]");
+      added = false;
+    } else if (failure != 0) {
+      support::SetErrorCode(failure);
+    }
+  }
+  return added;
+}
+
+bool AddIndexTag(MdxFile& file, const IndexTagDef& definition, bool may_reopen) {
+  return AddIndexTagWith(file, definition, may_reopen, ExpressionKeySources());
 }
 
 }  // namespace mdx

@@ -6,6 +6,7 @@
 
 #include "engine/internal/work_area.h"
 #include "index/key_source.h"
+#include "index/make_index.h"
 #include "index/mdx_file.h"
 #include "index/tag_definition.h"
 
@@ -19,5 +20,16 @@ namespace mdx {
 bool CheckTagDefinition(const IndexTagDef& definition);
 
 bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& definition, KeySource& keys);
+
+// Adds the tag of `definition` to `file`, an index file being built for the
+// current table, with its keys from `factory`. With `may_reopen`, a shared
+// table is taken exclusively for the build (225 and the table's name when
+// another program holds it) and shared again afterwards (a failure there
+// records "Cannot_Reopen_Database_Sharable " and the table's name under the
+// failure's code). True when the tag was added.
+bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reopen, const KeySourceFactory& factory);
+
+// AddIndexTagWith with the keys of the definition's expressions.
+bool AddIndexTag(MdxFile& file, const IndexTagDef& definition, bool may_reopen);
 
 }  // namespace mdx
