@@ -26,6 +26,23 @@ uint16_t KeyLengthFor(char type, KeySource& keys, const engine::WorkArea& area) 
   return keys.KeyLength(area);
 }
 
+// The key length of a tag with these keys, once the key's type and length
+// are found fit; 0 after recording why not.
+uint16_t CheckedKeyLength(const engine::WorkArea& area, KeySource& keys) {
+  const char type = keys.KeyType();
+  if (!IndexableType(type)) {
+    Fail(support::kInternalError, "Wrong parser return type");
+    return 0;
+  }
+  const uint16_t key_length = KeyLengthFor(type, keys, area);
+  if (support::ErrorCode() != 0) return 0;
+  if (key_length < 1 || key_length > kMaxKeyLength) {
+    Fail(support::kInvalidSize, "Incorrect key length: Must be 1 to 100.");
+    return 0;
+  }
+  return key_length;
+}
+
 // A 48th tag has no place; a tag that replaces one of its name does.
 bool HasPlaceFor(const MdxFile& file, const IndexTagDef& definition) {
   const std::string name = platform::AnsiUpper(definition.name.substr(0, kTagNameMax));
@@ -44,10 +61,8 @@ bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& de
   if (!CheckTagDefinition(definition)) return false;
   if (!HasPlaceFor(file, definition)) return Fail(support::kInvalidParameter, "An index file holds at most 47 tags");
   const char type = keys.KeyType();
-  if (!IndexableType(type)) return Fail(support::kInternalError, "Wrong parser return type");
-  const uint16_t key_length = KeyLengthFor(type, keys, area);
-  if (support::ErrorCode() != 0) return false;
-  if (key_length < 1 || key_length > kMaxKeyLength) return Fail(support::kInvalidSize, "Incorrect key length: Must be 1 to 100.");
+  const uint16_t key_length = CheckedKeyLength(area, keys);
+  if (key_length == 0) return false;
 
   TagHeader tag = TagHeader::New(type, key_length, definition.descending, definition.unique,
                                  definition.key_expression, definition.for_expression);
@@ -83,6 +98,14 @@ bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reop
     }
   }
   return added;
+}
+
+bool CheckIndexTag(const IndexTagDef& definition) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable("AddIndexTag");
+  if (area == nullptr) return false;
+  const std::unique_ptr<KeySource> keys = MakeExpressionKeySource(definition, *area);
+  return keys != nullptr && CheckedKeyLength(*area, *keys) != 0;
 }
 
 bool AddIndexTag(MdxFile& file, const IndexTagDef& definition, bool may_reopen) {

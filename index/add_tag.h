@@ -29,6 +29,13 @@ bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& de
 // failure's code). True when the tag was added.
 bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reopen, const KeySourceFactory& factory);
 
+// Whether AddIndexTag would take the definition for the current table, as far
+// as can be told without reading the records: the FOR and key expressions
+// compile, the key's type can be indexed and its length (for a character key,
+// that of the current record's key) is 1 to 100. False after recording the
+// failure as AddIndexTag would.
+bool CheckIndexTag(const IndexTagDef& definition);
+
 // AddIndexTagWith with the keys of the definition's expressions.
 bool AddIndexTag(MdxFile& file, const IndexTagDef& definition, bool may_reopen);
 
