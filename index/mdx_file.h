@@ -35,6 +35,8 @@ class MdxFile {
   // The index name that messages carry.
   const std::string& Name() const { return name_; }
   uint64_t Size() const { return size_; }
+  // Takes the file's size again (another program may have appended blocks).
+  int RefreshSize() { return file_.Size(&size_); }
   platform::File& File() { return file_; }
 
   // Reads the header; records 222 "Unable to open index: " when the file is

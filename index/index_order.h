@@ -1,0 +1,43 @@
+// Opening a table's index file into its work area, choosing the order the
+// table is walked in, and searching the controlling tag for a key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mdx {
+
+// Opens the index file of the current table (IndexFileName of `name`) and
+// makes its first tag the order, positioned on the first record in it. A
+// table open shared registers as an index user in the semaphore file first.
+// The work area's open index is closed before. False after a recorded
+// failure (a missing file: 2 "SetIndexTo(<path>)").
+bool SetIndexTo(const std::string& name);
+
+// Closes the current work area's index: tag headers not yet written are
+// written back, the file closed and the index user unregistered. Failures
+// are recorded without being reported.
+void CloseIndexes();
+
+// Order n (the tag's descriptor number, 1 to the tag count), or 0 for the
+// record order. The controlling tag is positioned on the current record.
+void Set_Order_To(int n);
+// The first tag whose name begins with `name` (cut to 10 characters, trailing
+// blanks removed, upper-cased); an empty name selects the record order.
+void SetOrderToTag(const std::string& name);
+// The descriptor number of the controlling tag; 0 in the record order, with
+// no index open or no table in use.
+int CurrentOrder();
+
+// Positions the table on the first record (in the controlling tag's order,
+// passing records the table hides) whose key begins with `text` (character
+// keys) or equals it; at the end of file when there is none. Returns the
+// found flag.
+bool Find(const std::string& text);
+// The same, with a character key's text padded with blanks to the key's
+// length, so that only the whole key matches.
+bool FindExact(const std::string& text);
+// The found flag of the current work area's last search or walk.
+bool Found();
+
+}  // namespace mdx
