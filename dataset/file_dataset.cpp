@@ -2,6 +2,7 @@
 // file is missing) and the published exclusive mode.
 #include "dataset/file_dataset.h"
 
+#include "dataset/blob_stream.h"
 #include "dataset/message_channel.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
@@ -82,12 +83,28 @@ bool TVxFileDataSet::VxiOpenTable(const std::string& fileName) {
   }
   if (support::ErrorCode() != 0) return false;
   OpenIndexStep();
+  if (support::ErrorCode() != 0) {
+    // A table whose index could not be opened or built would be changed
+    // without its index following: the open fails with the index's error.
+    CloseAfterFailedIndexStep();
+    return false;
+  }
   return true;
 }
 
-// The catalog's tables have no index list and no production index flag;
-// index files are not built in this program yet.
-void TVxFileDataSet::OpenIndexStep() {}
+void TVxFileDataSet::CloseAfterFailedIndexStep() {
+  const uint16_t code = support::ErrorCode();
+  const std::string detail = support::TakeErrorDetail();
+  support::AutoReportOff quiet;
+  engine::CloseDbf();
+  // Recorded again so that the dataset's open error shows it.
+  support::SetError(code, detail);
+}
+
+std::unique_ptr<db::TStream> TVxFileDataSet::CreateBlobStream(db::TField& field, db::TBlobStreamMode mode) {
+  if (field.DataSet() != this || !field.IsBlob()) db::DatabaseErrorFmt(db::msg::kNoBlobStream, {field.DisplayName()});
+  return std::make_unique<TVxBlobStream>(field, *this, mode);
+}
 
 void TVxDbf::SetExclusive(bool value) {
   if (value == exclusive_) return;

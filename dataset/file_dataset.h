@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,30 @@ class TVxFileDataSet : public TVxCDataSet {
   TVxLockFailedEvent OnRLockFailedOnRestore;
 
   bool Exclusive() const { return exclusive_; }
+  // The table's production index file: DbfFileName with the extension MDX.
+  std::string IndexFileName() const;
+
+  // Positions on the first record of the active index order whose key begins
+  // with `key` (its first 100 characters); at the last record when there is
+  // none. True when a record was found. A pending edit is posted first.
+  bool Find(const std::string& key);
+  // The same, with the key padded with blanks to the key's length, so that
+  // only the whole key matches.
+  bool FindExact(const std::string& key);
+  // With an index order active, keyFields is not used: the value(s) are
+  // searched in the index as text, the whole key unless options hold
+  // loPartialKey. Without one, the fields are compared record by record.
+  bool Locate(const std::string& keyFields, const db::Variant& keyValues, db::TLocateOptions options) override;
+  // False when the dataset is filtered or an index order is active: record
+  // numbers then no longer give the order.
+  bool IsSequenced() override;
+  // A stream over a memo field of this dataset (TVxBlobStream).
+  std::unique_ptr<db::TStream> CreateBlobStream(db::TField& field, db::TBlobStreamMode mode) override;
 
  protected:
   bool VxiOpenTable(const std::string& fileName) override;
-  // Runs after a successful open; the index files hook in here.
+  // Runs after a successful open: opens, verifies or rebuilds the table's
+  // index file as CreateIndex and IndexList ask. Failures stay recorded.
   virtual void OpenIndexStep();
   void s_AppendWithLock() override;
   void s_DeleteWithLock() override;
@@ -64,6 +85,12 @@ class TVxFileDataSet : public TVxCDataSet {
   void RunWithLock(const char* routine, LockKind lock, void (*command)(), bool stepOffHidden,
                    const TVxLockFailedEvent& event, const char* operation);
   std::string OpenCommand(const std::string& fileName) const;
+  void CloseAfterFailedIndexStep();
+  TCreateIndexType StateForExistingIndex(TCreateIndexType state, const std::string& indexFile);
+  void BuildIndex(const std::string& indexFile);
+  bool SearchIndex(const std::string& key, bool exact, const char* routine);
+
+  friend class TVxBlobStream;
 };
 
 class TVxDbf : public TVxFileDataSet {

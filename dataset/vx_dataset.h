@@ -91,6 +91,10 @@ class TVxDataSet : public TVxPrimDataset {
   void LoadRecordBuffer(db::TRecordBuffer buffer);
   void StoreRecordBuffer(db::TRecordBuffer buffer, int which);
 
+  // The memo block number a memo field holds in a record buffer, and setting it.
+  int32_t MemoBlock(const db::TField& field, db::TConstBuffer buffer) const;
+  void SetMemoBlock(const db::TField& field, db::TRecordBuffer buffer, int32_t block);
+
   // After an engine command: back to the browse state on the engine's current
   // record (nothing while the engine reports an error).
   void SyncToEngine();

@@ -204,4 +204,12 @@ int32_t TVxDataSet::VxiSetFieldData(db::TField& field, db::TRecordBuffer buffer,
   return kCursorOk;
 }
 
+int32_t TVxDataSet::MemoBlock(const db::TField& field, db::TConstBuffer buffer) const {
+  return db::ReadValue<int32_t>(buffer, SlotOf(field).record_offset);
+}
+
+void TVxDataSet::SetMemoBlock(const db::TField& field, db::TRecordBuffer buffer, int32_t block) {
+  db::WriteValue<int32_t>(buffer, SlotOf(field).record_offset, block);
+}
+
 }  // namespace dataset

@@ -31,6 +31,7 @@ constexpr uint16_t kInsufficientMemory = 217;
 constexpr uint16_t kInvalidParameter = 220;
 constexpr uint16_t kIndexNotOpen = 221;
 constexpr uint16_t kCorruptedIndex = 222;
+constexpr uint16_t kIndexVersionMismatch = 223;
 constexpr uint16_t kExclusiveRequired = 225;
 constexpr uint16_t kInsufficientDiskSpace = 227;
 constexpr uint16_t kInternalError = 254;

@@ -1,0 +1,116 @@
+// The table component's index step: after its table has opened, the
+// component opens, verifies or rebuilds the table's multiple-index file as
+// CreateIndex and IndexList ask.
+#include <functional>
+
+#include "dataset/file_dataset.h"
+#include "dataset/index_list.h"
+#include "engine/tables.h"
+#include "index/index_order.h"
+#include "index/build_progress.h"
+#include "index/make_index.h"
+#include "index/semaphore.h"
+#include "index/tag_definitions_read.h"
+#include "platform/files.h"
+#include "platform/io_result.h"
+#include "support/error_codes.h"
+#include "support/errors.h"
+#include "support/file_ops.h"
+#include "support/path_names.h"
+#include "support/progress.h"
+
+namespace dataset {
+
+namespace {
+
+// A semaphore file dated today means other programs have the index open. One
+// left over from an earlier day is erased first; one that cannot be erased
+// because a program still holds it open is in use all the same.
+bool IndexInUseElsewhere(const std::string& tablePath) {
+  const std::string semaphore = mdx::SemaphoreFileName(tablePath);
+  if (!platform::FileExists(semaphore)) return false;
+  if (support::FileDatedToday(semaphore)) return true;
+  const int erased = support::EraseOne(semaphore);
+  return erased == platform::kIoAccessDenied || erased == platform::kIoSharingViolation;
+}
+
+// What opening an index file leaves when the file must be built anew.
+bool IndexFileUnusable(uint16_t code) {
+  return code == platform::kIoFileNotFound || code == support::kCorruptedIndex ||
+         code == support::kIndexVersionMismatch;
+}
+
+// Shows the "Indexing" window for the length of a build, stepping it from
+// the index builder's progress routine; both go on every path.
+class IndexingWindow {
+ public:
+  IndexingWindow(bool show, const std::string& indexFile) {
+    if (!show) return;
+    window_ = std::make_unique<support::TVxProgress100>("Indexing " + indexFile + "...");
+    mdx::SetIndexProgress([window = window_.get()] { window->Step(); }, support::TVxProgress100::kBarLength);
+  }
+  ~IndexingWindow() {
+    if (!window_) return;
+    mdx::ClearIndexProgress();
+  }
+  IndexingWindow(const IndexingWindow&) = delete;
+  IndexingWindow& operator=(const IndexingWindow&) = delete;
+
+ private:
+  std::unique_ptr<support::TVxProgress100> window_;
+};
+
+}  // namespace
+
+std::string TVxFileDataSet::IndexFileName() const { return support::ForceExtension(DbfFileName(), "MDX"); }
+
+void TVxFileDataSet::OpenIndexStep() {
+  if (Designing()) return;
+  TCreateIndexType state = CreateIndex;
+  if (IndexListTagCount(IndexList) > 0) {
+    engine::SetProductionIndex(true);
+  } else {
+    state = ciNever;
+    if (!engine::HasProductionIndex()) return;
+  }
+  const std::string indexFile = IndexFileName();
+  if (state == ciNever) {
+    mdx::SetIndexTo(indexFile);
+    return;
+  }
+  support::AutoReportOff quiet;
+  state = StateForExistingIndex(state, indexFile);
+  if (state == ciAlways) BuildIndex(indexFile);
+}
+
+TCreateIndexType TVxFileDataSet::StateForExistingIndex(TCreateIndexType state, const std::string& indexFile) {
+  if (!platform::FileExists(indexFile)) return ciAlways;
+  if ((state == ciAlways || state == ciVerifyHeader) && IndexInUseElsewhere(DbfFileName())) state = ciNotFound;
+  support::ClearErrorCode();
+  if (state == ciVerifyHeader) {
+    state = SameIndexListLines(IndexList, mdx::ReadIndexList(indexFile)) ? ciNotFound : ciAlways;
+  }
+  if (state == ciNotFound && !mdx::SetIndexTo(indexFile) && IndexFileUnusable(support::ErrorCode())) {
+    support::ClearErrorCode();
+    state = ciAlways;
+  }
+  return state;
+}
+
+void TVxFileDataSet::BuildIndex(const std::string& indexFile) {
+  const mdx::IndexTagDefs definitions = IndexTagDefsFromList(IndexList);
+  bool canMake = true;
+  if (OnBeforeMakeIndex) OnBeforeMakeIndex(indexFile, canMake);
+  if (!canMake) {
+    engine::SetProductionIndex(false);
+    return;
+  }
+  {
+    IndexingWindow window(ShowProgress(), indexFile);
+    mdx::MakeIndex(definitions, indexFile);
+  }
+  if (OnAfterMakeIndex) OnAfterMakeIndex(indexFile);
+  if (support::ErrorCode() == 0) mdx::SetIndexTo(indexFile);
+}
+
+}  // namespace dataset
