@@ -1,0 +1,263 @@
+// The table component's index step after open: the index file built, opened,
+// verified against IndexList or left alone, the semaphore file of other
+// users, the make-index events and the "Indexing" window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/tables.h"
+#include "index/index_order.h"
+#include "index/tag_definitions_read.h"
+#include "platform/files.h"
+#include "support/errors.h"
+#include "support/text.h"
+#include "tests/dataset/indexed_fixture.h"
+
+namespace {
+
+using testing_dataset::MessageOf;
+using testing_support::DbfBuilder;
+using testing_support::ReadAllBytes;
+
+constexpr size_t kProductionIndexByte = 28;
+
+const std::vector<std::string> kTwoTags = {"TITLE,F,F,UPPER(TITLE)", "", "YEAR,T,F,YEAR", "YEAR > 1990"};
+
+class IndexStepTest : public testing_dataset::IndexedDatasetTest {
+ protected:
+  // BOOKS.DBF: TITLE C(12), YEAR N(4), three records out of title order.
+  void WriteBooks(uint8_t productionFlag = 0) {
+    DbfBuilder table;
+    table.Field("TITLE", 'C', 12).Field("YEAR", 'N', 4).ProductionIndex(productionFlag);
+    table.Record("Zebra       1999").Record("apple       1985").Record("Mango       2001");
+    table.WriteTo(PathOf("BOOKS.DBF"));
+  }
+
+  // A closed component on BOOKS.DBF that counts its make-index events.
+  std::unique_ptr<dataset::TVxDbf> Books(const std::vector<std::string>& indexList,
+                                         dataset::TCreateIndexType createIndex = dataset::ciNotFound) {
+    auto dbf = std::make_unique<dataset::TVxDbf>();
+    dbf->SetName("dbf");
+    dbf->IndexList = indexList;
+    dbf->CreateIndex = createIndex;
+    dbf->OnBeforeMakeIndex = [this](const std::string& name, bool&) { before_.push_back(name); };
+    dbf->OnAfterMakeIndex = [this](const std::string& name) { after_.push_back(name); };
+    dbf->SetDbfFileName(PathOf("BOOKS.DBF"));
+    return dbf;
+  }
+
+  std::vector<std::string> TitlesInOrder(dataset::TVxDbf& dbf) {
+    std::vector<std::string> titles;
+    for (dbf.First(); !dbf.Eof(); dbf.Next()) titles.push_back(support::TrimBlanks(dbf.GetFieldStr("TITLE")));
+    return titles;
+  }
+
+  uint8_t ProductionFlagInFile() { return ReadAllBytes(PathOf("BOOKS.DBF"))[kProductionIndexByte]; }
+  std::string IndexPath() { return PathOf("BOOKS.MDX"); }
+
+  // The tags of the index file as index list lines, as the component reads them.
+  std::vector<std::string> StoredIndexList() {
+    mdx::IndexTagDefs definitions;
+    if (!mdx::ReadTagDefinitions(IndexPath(), definitions)) return {"(unreadable)"};
+    return mdx::IndexListLines(definitions);
+  }
+
+  std::vector<std::string> before_;
+  std::vector<std::string> after_;
+};
+
+TEST_F(IndexStepTest, AnEmptyIndexListWithoutTheHeaderFlagLooksForNoIndexFile) {
+  WriteBooks();
+  // Not an index file at all: opening it would fail.
+  testing_support::WriteAllBytes(IndexPath(), {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'n', 'd', 'e', 'x'});
+  for (dataset::TCreateIndexType createIndex : {dataset::ciNotFound, dataset::ciAlways, dataset::ciVerifyHeader}) {
+    auto dbf = Books({}, createIndex);
+    dbf->Open();
+    ASSERT_TRUE(dbf->Active());
+    EXPECT_EQ(mdx::CurrentOrder(), 0);
+    EXPECT_TRUE(dbf->IsSequenced());
+    dbf->Close();
+    EXPECT_TRUE(before_.empty());
+    EXPECT_EQ(ReadAllBytes(IndexPath()).size(), 12u);
+    EXPECT_FALSE(platform::FileExists(PathOf("BOOKS.@S@")));
+  }
+  EXPECT_EQ(ProductionFlagInFile(), 0);
+}
+
+TEST_F(IndexStepTest, AMissingIndexFileIsBuiltOnOpenAndBecomesTheOrder) {
+  WriteBooks();
+  auto dbf = Books(kTwoTags);
+  dbf->Open();
+  EXPECT_EQ(before_, std::vector<std::string>{IndexPath()});
+  EXPECT_EQ(after_, std::vector<std::string>{IndexPath()});
+  EXPECT_EQ(mdx::CurrentOrder(), 1);
+  EXPECT_FALSE(dbf->IsSequenced());
+  EXPECT_EQ(TitlesInOrder(*dbf), (std::vector<std::string>{"apple", "Mango", "Zebra"}));
+  dbf->Close();
+  EXPECT_EQ(StoredIndexList(), kTwoTags);
+  EXPECT_EQ(ProductionFlagInFile(), 1);
+  // The build showed its window with its caption and stepped its bar.
+  ASSERT_EQ(windows_ui_.windows.size(), 1u);
+  EXPECT_EQ(windows_ui_.windows[0]->caption, "Indexing " + IndexPath() + "...");
+  ASSERT_FALSE(windows_ui_.windows[0]->texts.empty());
+  EXPECT_EQ(windows_ui_.windows[0]->texts.front(), std::string(100, '|'));
+  EXPECT_GT(windows_ui_.windows[0]->texts.size(), 1u);
+}
+
+TEST_F(IndexStepTest, WithoutShowProgressNoWindowIsShown) {
+  WriteBooks();
+  auto dbf = Books(kTwoTags);
+  dbf->SetShowProgress(false);
+  dbf->Open();
+  EXPECT_EQ(mdx::CurrentOrder(), 1);
+  EXPECT_TRUE(windows_ui_.windows.empty());
+}
+
+TEST_F(IndexStepTest, ATableWithTheFlagAndAnEmptyIndexListOpensItsIndex) {
+  WriteBooks();
+  Books(kTwoTags)->Open();
+  before_.clear();
+  auto dbf = Books({}, dataset::ciAlways);
+  dbf->Open();
+  EXPECT_TRUE(before_.empty());
+  EXPECT_EQ(mdx::CurrentOrder(), 1);
+  EXPECT_EQ(TitlesInOrder(*dbf), (std::vector<std::string>{"apple", "Mango", "Zebra"}));
+}
+
+// Which IndexList makes which CreateIndex setting rebuild an existing file
+// that holds kTwoTags.
+struct RebuildCase {
+  const char* what;
+  dataset::TCreateIndexType createIndex;
+  std::vector<std::string> indexList;
+  bool rebuilt;
+};
+
+TEST_F(IndexStepTest, AnExistingIndexIsRebuiltAsCreateIndexAndTheStoredTagsSay) {
+  const RebuildCase cases[] = {
+      {"not found, other tags", dataset::ciNotFound, {"YEAR,F,F,YEAR", ""}, false},
+      {"always, same tags", dataset::ciAlways, kTwoTags, true},
+      {"verify, same tags", dataset::ciVerifyHeader, kTwoTags, false},
+      {"verify, letter case differs",
+       dataset::ciVerifyHeader,
+       {"title,F,F,upper(title)", "", "Year,T,F,year", "year > 1990"},
+       false},
+      {"verify, one more line", dataset::ciVerifyHeader, {kTwoTags[0], kTwoTags[1], kTwoTags[2], kTwoTags[3], ""}, true},
+      {"verify, one fewer line", dataset::ciVerifyHeader, {kTwoTags[0], kTwoTags[1], kTwoTags[2]}, true},
+      {"verify, other FOR expression",
+       dataset::ciVerifyHeader,
+       {kTwoTags[0], kTwoTags[1], kTwoTags[2], "YEAR > 1980"},
+       true},
+      {"verify, unique flag differs", dataset::ciVerifyHeader, {kTwoTags[0], kTwoTags[1], "YEAR,T,T,YEAR", kTwoTags[3]}, true},
+  };
+  for (const RebuildCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBooks();
+    std::filesystem::remove(IndexPath());
+    Books(kTwoTags)->Open();
+    before_.clear();
+    auto dbf = Books(c.indexList, c.createIndex);
+    dbf->Open();
+    ASSERT_TRUE(dbf->Active());
+    EXPECT_EQ(before_.size(), c.rebuilt ? 1u : 0u);
+    dbf->Close();
+    const size_t tags = c.indexList.size() / 2;
+    const std::vector<std::string> expected(c.indexList.begin(), c.indexList.begin() + 2 * tags);
+    std::vector<std::string> stored = StoredIndexList();
+    if (c.rebuilt) {
+      EXPECT_EQ(stored, expected);
+    } else {
+      EXPECT_EQ(stored, kTwoTags);
+    }
+  }
+}
+
+TEST_F(IndexStepTest, AnUnusableIndexFileIsRebuilt) {
+  WriteBooks(1);
+  testing_support::WriteAllBytes(IndexPath(), std::vector<unsigned char>(4096, 0xEE));
+  auto dbf = Books(kTwoTags);
+  dbf->Open();
+  EXPECT_EQ(before_.size(), 1u);
+  EXPECT_EQ(mdx::CurrentOrder(), 1);
+  dbf->Close();
+  EXPECT_EQ(StoredIndexList(), kTwoTags);
+}
+
+TEST_F(IndexStepTest, AnIndexThatOtherProgramsUseTodayIsOpenedNotRebuilt) {
+  WriteBooks();
+  Books(kTwoTags)->Open();
+  // Another program's semaphore file, one user logged in, written today.
+  const std::string semaphore = PathOf("BOOKS.@S@");
+  testing_support::WriteAllBytes(semaphore, {1, 0, 0, 0});
+  DateFile(semaphore, 2026, 12, 13);
+  before_.clear();
+  auto dbf = Books({"YEAR,F,F,YEAR", ""}, dataset::ciAlways);
+  dbf->Open();
+  EXPECT_TRUE(before_.empty());
+  EXPECT_EQ(mdx::SemaphoreState(dbf->WorkArea()).login_count, 2);
+  dbf->Close();
+  EXPECT_EQ(StoredIndexList(), kTwoTags);
+}
+
+TEST_F(IndexStepTest, ASemaphoreFileLeftFromAnEarlierDayIsErasedAndTheIndexRebuilt) {
+  WriteBooks();
+  Books(kTwoTags)->Open();
+  const std::string semaphore = PathOf("BOOKS.@S@");
+  testing_support::WriteAllBytes(semaphore, {3, 1, 7, 0});
+  DateFile(semaphore, 2026, 12, 12);
+  before_.clear();
+  auto dbf = Books({"YEAR,F,F,YEAR", ""}, dataset::ciAlways);
+  dbf->Open();
+  EXPECT_EQ(before_.size(), 1u);
+  // The new file counts this program alone.
+  EXPECT_EQ(mdx::SemaphoreState(dbf->WorkArea()).login_count, 1);
+  dbf->Close();
+  EXPECT_FALSE(platform::FileExists(semaphore));
+  EXPECT_EQ(StoredIndexList(), (std::vector<std::string>{"YEAR,F,F,YEAR", ""}));
+}
+
+TEST_F(IndexStepTest, AVetoedBuildLeavesNoIndexAndClearsTheFlag) {
+  WriteBooks(1);
+  auto dbf = Books(kTwoTags);
+  dbf->OnBeforeMakeIndex = [](const std::string&, bool& canMake) { canMake = false; };
+  dbf->Open();
+  ASSERT_TRUE(dbf->Active());
+  EXPECT_EQ(mdx::CurrentOrder(), 0);
+  EXPECT_EQ(TitlesInOrder(*dbf), (std::vector<std::string>{"Zebra", "apple", "Mango"}));
+  dbf->Close();
+  EXPECT_TRUE(after_.empty());
+  EXPECT_FALSE(platform::FileExists(IndexPath()));
+  EXPECT_EQ(ProductionFlagInFile(), 0);
+  // The next open without an index list does not look for the file.
+  auto plain = Books({});
+  plain->Open();
+  EXPECT_TRUE(plain->Active());
+  EXPECT_EQ(mdx::CurrentOrder(), 0);
+}
+
+TEST_F(IndexStepTest, ABuildThatFailsFailsTheOpenWithItsErrorAndFreesTheTable) {
+  WriteBooks();
+  // A logical key cannot be indexed.
+  auto dbf = Books({"BAD,F,F,YEAR > 1990", ""});
+  EXPECT_EQ(MessageOf([&] { dbf->Open(); }),
+            "Dataset error: Error # 254 (Vexal internal error)\r\nWrong parser return type [AddIndexTag()]");
+  EXPECT_FALSE(dbf->Active());
+  EXPECT_EQ(after_.size(), 1u);
+  support::ClearErrorCode();
+  // Nothing holds the table any more: it opens exclusively.
+  auto again = Books({});
+  again->SetExclusive(true);
+  again->Open();
+  EXPECT_TRUE(again->Active());
+}
+
+TEST_F(IndexStepTest, AMissingProductionIndexFailsTheOpen) {
+  WriteBooks(1);
+  auto dbf = Books({});
+  EXPECT_EQ(MessageOf([&] { dbf->Open(); }),
+            "Dataset error: Error # 2 (File not found)\r\nSetIndexTo(" + IndexPath() + ")");
+  EXPECT_FALSE(dbf->Active());
+}
+
+}  // namespace
