@@ -83,7 +83,9 @@ TEST_F(BlobStreamTest, AMemoWrittenThroughTheStreamIsPostedAndReadBackInEverySty
     dbf->Close();
     EXPECT_EQ(StoredMemoField(1), "          ");
     // The first block after the memo file's header.
-    if (style.version != 0x83) EXPECT_EQ(StoredMemoField(2), style.version == 0xF5 ? "         8" : "         1");
+    if (style.version != 0x83) {
+      EXPECT_EQ(StoredMemoField(2), style.version == 0xF5 ? "         8" : "         1");
+    }
   }
 }
 
