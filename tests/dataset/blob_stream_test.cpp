@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dataset/blob_stream.h"
-#include "engine/internal/memo_create.h"
+#include "engine/create.h"
 #include "support/errors.h"
 #include "support/settings.h"
 #include "tests/dataset/indexed_fixture.h"
@@ -35,13 +35,15 @@ class BlobStreamTest : public testing_dataset::IndexedDatasetTest {
   // NOTES.DBF: NAME C(10), NOTES M(10), two records with empty memos, and
   // its empty memo file.
   void WriteNotes(const MemoStyle& style) {
+    std::vector<engine::FieldEntry> fields = {{"NAME", 'C', 10, 0, 0}, {"NOTES", 'M', 10, 0, 0}};
+    engine::CreateDbfWithMemoStyle(PathOf("NOTES.DBF"), fields, style.version, style.block_size);
+    ASSERT_EQ(support::ErrorCode(), 0);
+    memo_path_ = PathOf(std::string("NOTES.") + style.extension);
+    // The same table with two records whose memos are empty.
     DbfBuilder table(style.version);
     table.Field("NAME", 'C', 10).Field("NOTES", 'M', 10);
     table.Record("first").Record("second");
     table.WriteTo(PathOf("NOTES.DBF"));
-    memo_path_ = PathOf(std::string("NOTES.") + style.extension);
-    engine::CreateEmptyMemoFile(memo_path_, style.version, style.block_size, "test");
-    ASSERT_EQ(support::ErrorCode(), 0);
   }
 
   std::unique_ptr<dataset::TVxDbf> OpenNotes(dataset::TVxTableLanguage language = dataset::tlAnsi) {

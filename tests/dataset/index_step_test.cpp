@@ -237,19 +237,33 @@ TEST_F(IndexStepTest, AVetoedBuildLeavesNoIndexAndClearsTheFlag) {
 }
 
 TEST_F(IndexStepTest, ABuildThatFailsFailsTheOpenWithItsErrorAndFreesTheTable) {
-  WriteBooks();
-  // A logical key cannot be indexed.
-  auto dbf = Books({"BAD,F,F,YEAR > 1990", ""});
-  EXPECT_EQ(MessageOf([&] { dbf->Open(); }),
-            "Dataset error: Error # 254 (Vexal internal error)\r\nWrong parser return type [AddIndexTag()]");
-  EXPECT_FALSE(dbf->Active());
-  EXPECT_EQ(after_.size(), 1u);
-  support::ClearErrorCode();
-  // Nothing holds the table any more: it opens exclusively.
-  auto again = Books({});
-  again->SetExclusive(true);
-  again->Open();
-  EXPECT_TRUE(again->Active());
+  struct Case {
+    const char* what;
+    std::vector<std::string> indexList;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a logical key", {"BAD,F,F,YEAR > 1990", ""}, "Error # 254 (Vexal internal error)\r\nWrong parser return type"},
+      // Not cut to 220 characters, which would index another expression.
+      {"a key of 221 characters",
+       {"LONG,F,F,TITLE+" + std::string(210, ' ') + "TITLE", ""},
+       "Error # 300 (Undefined error)\r\nExpression length exceeds 100 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBooks();
+    after_.clear();
+    auto dbf = Books(c.indexList);
+    EXPECT_EQ(MessageOf([&] { dbf->Open(); }), "Dataset error: " + c.error + " [AddIndexTag()]");
+    EXPECT_FALSE(dbf->Active());
+    EXPECT_EQ(after_.size(), 1u);
+    support::ClearErrorCode();
+    // Nothing holds the table any more: it opens exclusively.
+    auto again = Books({});
+    again->SetExclusive(true);
+    again->Open();
+    EXPECT_TRUE(again->Active());
+  }
 }
 
 TEST_F(IndexStepTest, AMissingProductionIndexFailsTheOpen) {
