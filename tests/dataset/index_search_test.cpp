@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
 #include "index/index_order.h"
+#include "tests/common/run_program.h"
 #include "support/errors.h"
 #include "support/text.h"
 #include "tests/dataset/indexed_fixture.h"
@@ -141,6 +144,35 @@ TEST_F(IndexSearchTest, AnEditInProgressIsPostedBeforeTheCursorMoves) {
   EXPECT_FALSE(dbf->FindExact("GAMMA"));
   EXPECT_TRUE(dbf->FindExact("DELTA"));
   EXPECT_EQ(dbf->RecNo(), 4);
+}
+
+TEST_F(IndexSearchTest, RecordsAddedAndChangedThroughTheDatasetAreFoundByTheirKeys) {
+  auto dbf = OpenNames(kNameTags);
+  dbf->Append();
+  dbf->FieldByName("NAME").SetAsString("ACORN");
+  dbf->Post();
+  ASSERT_TRUE(dbf->Find("GAM"));
+  dbf->Edit();
+  dbf->FieldByName("NAME").SetAsString("OMEGA");
+  dbf->Post();
+  EXPECT_TRUE(dbf->FindExact("ACORN"));
+  EXPECT_EQ(dbf->RecNo(), 6);
+  EXPECT_FALSE(dbf->Find("GAM"));
+  EXPECT_TRUE(dbf->Find("OM"));
+  EXPECT_EQ(dbf->RecNo(), 4);
+  std::vector<std::string> names;
+  for (dbf->First(); !dbf->Eof(); dbf->Next()) names.push_back(Name(*dbf));
+  EXPECT_EQ(names, (std::vector<std::string>{"AB", "ABBEY", "ACORN", "ALPHA", "BETA", "OMEGA"}));
+  dbf->Close();
+  // Every tag of the file holds what its records give, as tomekeep-db checks it.
+  const char* tool = std::getenv("TOMEKEEP_DB");
+  ASSERT_NE(tool, nullptr) << "TOMEKEEP_DB names the tomekeep-db program (ctest sets it)";
+  const testing_support::ProgramResult check = testing_support::RunProgram({tool, "check", PathOf("NAMES.DBF")});
+  EXPECT_EQ(check.exit_code, 0) << check.err;
+  EXPECT_EQ(check.out,
+            "NAME: 6 keys, in order, as the records give them\n"
+            "BACKWARDS: 6 keys, in order, as the records give them\n"
+            "CODE: 6 keys, in order, as the records give them\n");
 }
 
 }  // namespace
