@@ -1,9 +1,12 @@
 #include "index/add_tag.h"
 
+#include <string>
+
 #include "engine/internal/work_areas.h"
 #include "index/exclusive_use.h"
 #include "index/expression_key_source.h"
 #include "index/tag_build.h"
+#include "index/tag_open.h"
 #include "platform/ansi_case.h"
 #include "support/error_codes.h"
 #include "support/errors.h"
@@ -105,7 +108,20 @@ bool CheckIndexTag(const IndexTagDef& definition) {
   engine::WorkArea* area = engine::RequireTable("AddIndexTag");
   if (area == nullptr) return false;
   const std::unique_ptr<KeySource> keys = MakeExpressionKeySource(definition, *area);
-  return keys != nullptr && CheckedKeyLength(*area, *keys) != 0;
+  if (keys == nullptr) return false;
+  const uint16_t length = CheckedKeyLength(*area, *keys);
+  if (length == 0) return false;
+  // A character key whose length varies from record to record gives a tag
+  // that cannot be opened again: its length must be that of a blank record's.
+  if (keys->KeyType() == 'C') {
+    const uint16_t blank = BlankRecordKeyLength(*area, *keys);
+    if (blank != length) {
+      return Fail(support::kInvalidSize, "The key of " + definition.name + " is " + std::to_string(length) +
+                                             " characters long here but " + std::to_string(blank) +
+                                             " on a blank record; its length must not vary");
+    }
+  }
+  return true;
 }
 
 bool AddIndexTag(MdxFile& file, const IndexTagDef& definition, bool may_reopen) {

@@ -33,7 +33,8 @@ bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reop
 // as can be told without reading the records: the FOR and key expressions
 // compile, the key's type can be indexed and its length (for a character key,
 // that of the current record's key) is 1 to 100. False after recording the
-// failure as AddIndexTag would.
+// failure as AddIndexTag would. A character key must also be as long on a
+// blank record as on the current one (266), or the tag could not be opened.
 bool CheckIndexTag(const IndexTagDef& definition);
 
 // AddIndexTagWith with the keys of the definition's expressions.

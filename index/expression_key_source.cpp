@@ -31,7 +31,8 @@ uint16_t ExpressionKeySource::KeyLength(const engine::WorkArea&) {
     default: {
       // The length of the current record's key: a text longer than any tag
       // may hold is reported as such by the caller, so it is not cut here.
-      const size_t length = std::strlen(static_cast<const char*>(parser::Evaluate(key_)));
+      const char* text = static_cast<const char*>(parser::Evaluate(key_));
+      const size_t length = text == nullptr ? 0 : std::strlen(text);
       return static_cast<uint16_t>(std::min<size_t>(length, UINT16_MAX));
     }
   }
@@ -59,7 +60,7 @@ void ExpressionKeySource::MakeKey(const engine::WorkArea& area, uint16_t length,
       // A key shorter than the tag's (a key expression whose length varies
       // from record to record) is padded with blanks.
       const char* text = parser::ResultText(*key_);
-      PutCharacterKey(std::string_view(text, std::strlen(text)), length, area.oem, key);
+      PutCharacterKey(text == nullptr ? std::string_view() : std::string_view(text), length, area.oem, key);
     }
   }
 }

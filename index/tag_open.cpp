@@ -31,18 +31,6 @@ bool KeyLengthOfType(char type, uint16_t length) {
   return true;
 }
 
-// The length of the key of a blank record past the last one.
-uint16_t BlankRecordKeyLength(engine::WorkArea& area, KeySource& keys) {
-  const std::string saved_record = area.record;
-  const int32_t saved_current = area.current_record;
-  area.record.assign(area.record_length, ' ');
-  area.current_record = area.record_count + 1;
-  const uint16_t length = keys.KeyLength(area);
-  area.record = saved_record;
-  area.current_record = saved_current;
-  return length;
-}
-
 bool OpenOneTag(OpenIndex& index, uint8_t n, engine::WorkArea& area, const KeySourceFactory& factory) {
   const MdxFile& file = index.file;
   const TagDescriptor descriptor = file.header.Descriptor(n);
@@ -77,6 +65,17 @@ bool OpenOneTag(OpenIndex& index, uint8_t n, engine::WorkArea& area, const KeySo
 }
 
 }  // namespace
+
+uint16_t BlankRecordKeyLength(engine::WorkArea& area, KeySource& keys) {
+  const std::string saved_record = area.record;
+  const int32_t saved_current = area.current_record;
+  area.record.assign(area.record_length, ' ');
+  area.current_record = area.record_count + 1;
+  const uint16_t length = keys.KeyLength(area);
+  area.record = saved_record;
+  area.current_record = saved_current;
+  return length;
+}
 
 TagView OpenIndex::View(size_t tag, uint8_t area) const {
   const OpenTag& open = tags[tag];

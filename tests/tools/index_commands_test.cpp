@@ -70,6 +70,9 @@ TEST_F(IndexCommandsTest, DefinitionsThatCannotBeBuiltLeaveTheFileAlone) {
       {{"books", "owned", "OWNED"}, 1, "Error # 254 (Vexal internal error)\nWrong parser return type [AddIndexTag()]\n"},
       {{"books", "wide", "TITLE+TITLE+TITLE+TITLE"}, 1,
        "Error # 266 (Invalid size)\nIncorrect key length: Must be 1 to 100. [AddIndexTag()]\n"},
+      {{"books", "trimmed", "TRIM(TITLE)"}, 1,
+       "Error # 266 (Invalid size)\nThe key of TRIMMED is 4 characters long here but 0 on a blank record; its length "
+       "must not vary [AddIndexTag()]\n"},
       {{"books", "cheap", "TITLE", "--for", "PRICE"}, 1,
        "Error # 362 (Undefined error)\nInvalid FOR expression for CHEAP [AddIndexTag()]\n"},
       {{"books", "broken", "UPPER(TITLE"}, 1,
