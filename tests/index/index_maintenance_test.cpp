@@ -176,7 +176,7 @@ TEST_F(IndexMaintenanceTest, EqualKeysStayInRecordOrder) {
   OpenEmpty({Tag("AGE", "AGE")});
   for (int i = 0; i < 60; ++i) AppendRow({Name(i), std::to_string(i % 2)});
   // Records move between the two keys, landing among their equals.
-  for (int r = 1; r <= 60; r += 7) ReplaceRow(r, {Name(r), std::to_string(r % 2 == 0 ? 1 : 0) });
+  for (int r = 1; r <= 60; r += 7) ReplaceRow(r, {Name(r), std::to_string(r % 2)});
   ExpectTagsSound();
 }
 
