@@ -93,6 +93,8 @@ int32_t StepRecord(bool forward) {
   TagPosition& position = index.ControllingPosition();
   if (area.record_count == 0 || NeverMatched(index.Controlling())) return AtBothEnds(move);
   if (forward && position.eof) return current;
+  // From the end of file a step back goes to the last entry.
+  if (!forward && (position.eof || current > area.record_count)) return EdgeRecord(true);
   if (!PathOnCurrent(move)) return 0;
   const TagView view = index.index.View(index.controlling, move.area_number);
   bool moved = false;

@@ -219,8 +219,12 @@ bool SetIndexTo(const std::string& name) {
     support::SetError(code, detail);
     return false;
   }
-  InstallIndex(area_number, std::move(opened));
+  AreaIndex& index = InstallIndex(area_number, std::move(opened));
   engine::GoTop();
+  if (area->record_count == 0 && index.HasTags()) {
+    engine::SetEofState(*area);
+    index.ControllingPosition().eof = index.ControllingPosition().bof = true;
+  }
   return support::ErrorCode() == 0;
 }
 

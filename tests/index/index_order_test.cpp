@@ -1,0 +1,238 @@
+// An index open in a work area: the engine's navigation in a tag's order,
+// Find and FindExact on each kind of key, the order routines and their
+// error texts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/index/open_index_fixture.h"
+
+namespace testing_support {
+namespace {
+
+using Records = std::vector<int32_t>;
+
+std::string Row(const std::string& name, int age, const std::string& born, const std::string& kind) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%-8.8s%4d%-8.8s%-1.1s", name.c_str(), age, born.c_str(), kind.c_str());
+  return text;
+}
+
+class IndexOrderTest : public OpenIndexTest {
+ protected:
+  // Five people, record 4 deleted. Name order: 5 ABEL, 2 ABIGAIL, 1 CAROL,
+  // 4 DAVE, 3 ZED.
+  void OpenPeople(const std::string& options = " exclusive") {
+    DbfBuilder table = PeopleTable();
+    table.Record(Row("CAROL", 40, "19850607", "A"))
+        .Record(Row("ABIGAIL", 25, "20000101", "B"))
+        .Record(Row("ZED", 7, "19991231", "A"))
+        .Record(Row("DAVE", 33, "19700101", "B"), true)
+        .Record(Row("ABEL", 61, "19600229", "A"));
+    OpenTable(table, options);
+    BuildAndOpen({Tag("NAME", "NAME"), Tag("AGE", "AGE"), Tag("BORN", "BORN"), Tag("NAMEDESC", "NAME", "", true),
+                  Tag("KINDC", "NAME", "KIND=C")});
+  }
+};
+
+TEST_F(IndexOrderTest, OpeningStandsOnTheFirstRecordOfTheFirstTag) {
+  OpenPeople();
+  EXPECT_EQ(engine::RecNo(), 5);
+  EXPECT_EQ(mdx::CurrentOrder(), 1);
+}
+
+TEST_F(IndexOrderTest, MissingIndexFileIsError2) {
+  OpenTable(PeopleTable());
+  EXPECT_FALSE(mdx::SetIndexTo("other"));
+  ExpectError(2, "SetIndexTo(" + EnginePath(temp_.Path()) + "/other.MDX)");
+  EXPECT_EQ(mdx::CurrentOrder(), 0);
+}
+
+TEST_F(IndexOrderTest, EngineWalksEachTagsOrderBothWays) {
+  OpenPeople();
+  struct Case {
+    int order;
+    Records down;
+  };
+  for (const Case& c : {Case{1, {5, 2, 1, 4, 3}}, Case{2, {3, 2, 4, 1, 5}}, Case{3, {5, 4, 1, 3, 2}},
+                        Case{4, {3, 4, 1, 2, 5}}, Case{0, {1, 2, 3, 4, 5}}}) {
+    mdx::Set_Order_To(c.order);
+    ExpectNoError();
+    EXPECT_EQ(WalkDown(), c.down) << "order " << c.order;
+    EXPECT_EQ(WalkUp(), Records(c.down.rbegin(), c.down.rend())) << "order " << c.order;
+  }
+}
+
+TEST_F(IndexOrderTest, HiddenDeletedRecordsArePassed) {
+  OpenPeople();
+  engine::SetIgnoreDel(true);
+  EXPECT_EQ(WalkDown(), (Records{5, 2, 1, 3}));
+  EXPECT_EQ(WalkUp(), (Records{3, 1, 2, 5}));
+}
+
+TEST_F(IndexOrderTest, NextAtTheLastKeySetsEndOfFile) {
+  OpenPeople();
+  engine::GoBottom();
+  EXPECT_EQ(engine::RecNo(), 3);
+  EXPECT_FALSE(engine::dEOF());
+  engine::Skip(1);
+  EXPECT_TRUE(engine::dEOF());
+  EXPECT_EQ(engine::RecNo(), 6);
+  engine::Skip(-1);
+  EXPECT_EQ(engine::RecNo(), 3);
+}
+
+TEST_F(IndexOrderTest, GoToARecordContinuesInIndexOrderFromIt) {
+  OpenPeople();
+  engine::GO(1);  // CAROL
+  engine::Skip(1);
+  EXPECT_EQ(engine::RecNo(), 4);
+  engine::Skip(-2);
+  EXPECT_EQ(engine::RecNo(), 2);
+}
+
+TEST_F(IndexOrderTest, FindOnCharacterNumberAndDateTags) {
+  OpenPeople();
+  struct Case {
+    int order;
+    std::string text;
+    bool exact;
+    bool found;
+    int32_t record;  // 6: end of file
+  };
+  const Case cases[] = {
+      {1, "AB", false, true, 5},      // first key beginning with AB
+      {1, "ABI", false, true, 2},
+      {1, "ABIGAIL", false, true, 2},
+      {1, "AB", true, false, 6},      // only "AB      " would do
+      {1, "ABEL", true, true, 5},
+      {1, "B", false, false, 6},      // absent: CAROL follows, not a match
+      {1, "ZZ", false, false, 6},     // beyond the last key
+      {4, "AB", false, true, 2},      // descending: ABIGAIL before ABEL
+      {4, "C", false, true, 1},
+      {4, "ABEL", true, true, 5},
+      {4, "B", false, false, 6},
+      {2, "33", false, true, 4},
+      {2, "34", false, false, 6},
+      {2, "7", false, true, 3},
+      {3, "02/29/1960", false, true, 5},
+      {3, "12/31/1999", false, true, 3},
+      {3, "01/01/1999", false, false, 6},
+  };
+  for (const Case& c : cases) {
+    mdx::Set_Order_To(c.order);
+    const bool found = c.exact ? mdx::FindExact(c.text) : mdx::Find(c.text);
+    ExpectNoError();
+    EXPECT_EQ(found, c.found) << c.order << " '" << c.text << "'";
+    EXPECT_EQ(mdx::Found(), c.found) << c.order << " '" << c.text << "'";
+    EXPECT_EQ(engine::RecNo(), c.record) << c.order << " '" << c.text << "'";
+    EXPECT_EQ(engine::dEOF(), !c.found) << c.order << " '" << c.text << "'";
+  }
+}
+
+TEST_F(IndexOrderTest, FindPassesHiddenRecordsAndTheWalkGoesOnFromTheFoundKey) {
+  OpenPeople();
+  engine::SetIgnoreDel(true);
+  EXPECT_FALSE(mdx::Find("DAVE"));  // deleted and hidden: the next key, ZED, is no match
+  EXPECT_TRUE(mdx::Find("CAROL"));
+  engine::Skip(1);
+  EXPECT_EQ(engine::RecNo(), 3);
+  EXPECT_TRUE(mdx::Find("ABI"));
+  engine::Skip(-1);
+  EXPECT_EQ(engine::RecNo(), 5);
+}
+
+TEST_F(IndexOrderTest, EmptyFindTextFindsNothingAndStaysPut) {
+  OpenPeople();
+  engine::GO(3);
+  EXPECT_FALSE(mdx::Find(""));
+  ExpectNoError();
+  EXPECT_EQ(engine::RecNo(), 3);
+}
+
+TEST_F(IndexOrderTest, OrderByTagNamePrefixAndItsErrors) {
+  OpenPeople();
+  mdx::SetOrderToTag("nam");  // NAME comes before NAMEDESC in descriptor order
+  ExpectNoError();
+  EXPECT_EQ(mdx::CurrentOrder(), 1);
+  mdx::SetOrderToTag("NAMED     ");
+  EXPECT_EQ(mdx::CurrentOrder(), 4);
+  mdx::SetOrderToTag("  ");
+  EXPECT_EQ(mdx::CurrentOrder(), 0);
+  const std::string table = EnginePath(table_path_);
+  mdx::SetOrderToTag("XYZ");
+  ExpectError(220, "Invalid Index Order Specified: SET_ORDER_TO. [SetOrderToTag(XYZ)] (DBF=" + table + ")");
+  mdx::Set_Order_To(6);
+  ExpectError(220, "Invalid Index Order Specified: SET_ORDER_TO. [Set_Order_To(6)] (DBF=" + table + ")");
+  mdx::Set_Order_To(0);
+  mdx::Find("ABEL");
+  ExpectError(254, "Cannot use Find() with index order 0 (natural order) [Find]");
+}
+
+TEST_F(IndexOrderTest, OrderChangeKeepsTheCurrentRecordAndTheFoundFlag) {
+  OpenPeople();
+  ASSERT_TRUE(mdx::Find("CAROL"));
+  mdx::Set_Order_To(2);  // age order: 3, 2, 4, 1, 5
+  EXPECT_EQ(engine::RecNo(), 1);
+  EXPECT_TRUE(mdx::Found());
+  engine::Skip(1);
+  EXPECT_EQ(engine::RecNo(), 5);
+}
+
+TEST_F(IndexOrderTest, WithoutAnIndexTheRoutinesSayItIsNotOpen) {
+  OpenTable(PeopleTable());
+  const std::string table = EnginePath(table_path_);
+  mdx::Find("A");
+  ExpectError(221, "Index not open. (DBF=" + table + ") [Find]");
+  mdx::Set_Order_To(1);
+  ExpectError(221, "Index not open. (DBF=" + table + ") [Set_Order_To(1)]");
+  mdx::SetOrderToTag("NAME");
+  ExpectError(221, "Index not open. (DBF=" + table + ") [SetOrderToTag(NAME)]");
+  EXPECT_EQ(mdx::CurrentOrder(), 0);
+}
+
+TEST_F(IndexOrderTest, TagWhoseForExpressionNeverMatchedIsAtEndOfFile) {
+  OpenPeople();
+  mdx::SetOrderToTag("KINDC");
+  engine::GoTop();
+  EXPECT_TRUE(engine::dEOF());
+  EXPECT_EQ(engine::RecNo(), 6);
+  engine::GoBottom();
+  EXPECT_TRUE(engine::dEOF());
+  EXPECT_FALSE(mdx::Find("CAROL"));
+}
+
+TEST_F(IndexOrderTest, EmptyTableOpensAtEndOfFile) {
+  OpenTable(PeopleTable());
+  BuildAndOpen({Tag("NAME", "NAME")});
+  EXPECT_TRUE(engine::dEOF());
+  EXPECT_TRUE(WalkDown().empty());
+  EXPECT_FALSE(mdx::Find("A"));
+}
+
+TEST_F(IndexOrderTest, ClosingTheTableClosesTheIndex) {
+  OpenPeople();
+  engine::CloseDbf();
+  ExpectNoError();
+  EXPECT_EQ(mdx::CurrentIndex(), nullptr);
+  engine::Use(table_path_ + " exclusive");
+  EXPECT_EQ(mdx::CurrentOrder(), 0);
+  EXPECT_EQ(WalkDown(), (Records{1, 2, 3, 4, 5}));
+}
+
+TEST_F(IndexOrderTest, SharedTableLogsInAndOutOfTheSemaphoreFile) {
+  OpenPeople("");
+  EXPECT_TRUE(mdx::SemaphoreState(1).logged_in);
+  EXPECT_EQ(mdx::SemaphoreState(1).record[0], 1);
+  EXPECT_EQ(WalkDown(), (Records{5, 2, 1, 4, 3}));
+  EXPECT_TRUE(mdx::Find("DAVE"));
+  EXPECT_EQ(mdx::SemaphoreState(1).read_nesting, 0);
+  mdx::CloseIndexes();
+  EXPECT_FALSE(mdx::SemaphoreState(1).logged_in);
+  EXPECT_FALSE(platform::FileExists(mdx::SemaphoreFileName(EnginePath(table_path_))));
+}
+
+}  // namespace
+}  // namespace testing_support
