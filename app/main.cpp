@@ -22,9 +22,6 @@
 #include "app/start_texts.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
-#include "index/expression_key_source.h"
-#include "index/index_startup.h"
-#include "index/reindex.h"
 #include "memo/memo_startup.h"
 #include "parser/parser_startup.h"
 #include "platform/db/errors.h"
@@ -81,8 +78,6 @@ int main(int argc, char** argv) {
   dataset::DatasetStartup();
   parser::ParserStartup();
   memo::MemoStartup();
-  mdx::IndexInit(mdx::ExpressionKeySources());
-  mdx::InstallReindexHook();
 
   QApplication::setApplicationName(QStringLiteral("Tomekeep"));
   // Ties the window to the installed desktop entry (its name and icon).

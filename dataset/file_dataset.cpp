@@ -82,7 +82,14 @@ bool TVxFileDataSet::VxiOpenTable(const std::string& fileName) {
     engine::Use(OpenCommand(fileName), nullptr, 0, EngineTextMode());
   }
   if (support::ErrorCode() != 0) return false;
-  OpenIndexStep();
+  try {
+    OpenIndexStep();
+  } catch (...) {
+    // An index event that throws ends the open; the table goes with it.
+    support::AutoReportOff quiet;
+    engine::CloseDbf();
+    throw;
+  }
   if (support::ErrorCode() != 0) {
     // A table whose index could not be opened or built would be changed
     // without its index following: the open fails with the index's error.

@@ -3,6 +3,7 @@
 // users, the make-index events and the "Indexing" window.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,18 @@ TEST_F(IndexStepTest, ABuildThatFailsFailsTheOpenWithItsErrorAndFreesTheTable) {
     again->Open();
     EXPECT_TRUE(again->Active());
   }
+}
+
+TEST_F(IndexStepTest, AnEventThatThrowsEndsTheOpenAndFreesTheTable) {
+  WriteBooks();
+  auto dbf = Books(kTwoTags);
+  dbf->OnBeforeMakeIndex = [](const std::string&, bool&) { throw std::runtime_error("not now"); };
+  EXPECT_EQ(MessageOf([&] { dbf->Open(); }), "not now");
+  EXPECT_FALSE(dbf->Active());
+  auto again = Books({});
+  again->SetExclusive(true);
+  again->Open();
+  EXPECT_TRUE(again->Active());
 }
 
 TEST_F(IndexStepTest, AMissingProductionIndexFailsTheOpen) {
