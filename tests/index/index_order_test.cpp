@@ -216,6 +216,24 @@ TEST_F(IndexOrderTest, EmptyTableOpensAtEndOfFile) {
   EXPECT_FALSE(mdx::Find("A"));
 }
 
+TEST_F(IndexOrderTest, IndexFileWithoutTagsKeepsTheRecordOrder) {
+  // A file of full length whose tag count is 0 (a 2048-byte file of no tags
+  // is too short to open).
+  OpenTable(PeopleTable());
+  ASSERT_TRUE(Build({Tag("NAME", "NAME")}));
+  auto bytes = ReadAllBytes(IndexPath());
+  bytes[28] = 0;
+  WriteAllBytes(IndexPath(), bytes);
+  ASSERT_TRUE(mdx::SetIndexTo("")) << support::TakeErrorDetail();
+  EXPECT_EQ(mdx::CurrentOrder(), 0);
+  AppendRow({"B"});
+  AppendRow({"A"});
+  EXPECT_EQ(WalkDown(), (Records{1, 2}));
+  EXPECT_EQ(WalkUp(), (Records{2, 1}));
+  mdx::Find("A");
+  ExpectError(221, "Index not open. (DBF=" + EnginePath(table_path_) + ") [Find]");
+}
+
 TEST_F(IndexOrderTest, ClosingTheTableClosesTheIndex) {
   OpenPeople();
   engine::CloseDbf();
