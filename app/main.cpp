@@ -22,6 +22,7 @@
 #include "app/start_texts.h"
 #include "dataset/dataset_startup.h"
 #include "engine/startup.h"
+#include "index/index_startup.h"
 #include "memo/memo_startup.h"
 #include "parser/parser_startup.h"
 #include "platform/db/errors.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   dataset::DatasetStartup();
   parser::ParserStartup();
   memo::MemoStartup();
+  mdx::IndexStartup();
 
   QApplication::setApplicationName(QStringLiteral("Tomekeep"));
   // Ties the window to the installed desktop entry (its name and icon).

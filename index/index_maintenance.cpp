@@ -129,7 +129,7 @@ template <typename Body>
 void Maintain(Body body) {
   AreaIndex* index = CurrentIndex();
   engine::WorkArea* area = engine::CurrentWorkArea();
-  if (index == nullptr || area == nullptr) return;
+  if (index == nullptr || area == nullptr || !index->HasTags()) return;
   const uint8_t area_number = engine::CurrentArea();
   if (!ReadAnchorsIfChanged(*index, *area, area_number)) return;
   body(*index, *area, area_number);

@@ -183,7 +183,6 @@ bool FindWith(const std::string& given, bool exact) {
     if (!ReadAnchorsIfChanged(*index, *area, area_number)) return false;
     if (!FindIn(*index, *area, area_number, text, exact)) return false;
   }
-  support::ReportPendingError();
   return index->found;
 }
 

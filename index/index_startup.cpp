@@ -4,10 +4,33 @@
 #include "index/area_index.h"
 #include "index/index_maintenance.h"
 #include "index/index_moves.h"
+#include "index/expression_key_source.h"
 #include "index/index_order.h"
+#include "index/reindex.h"
 #include "index/semaphore.h"
+#include "support/errors.h"
 
 namespace mdx {
+
+namespace {
+
+// Rebuilding closes the work area's index; it is opened again afterwards,
+// with the order it had, so that the table stays in step with its tags.
+void ReindexAndReopen() {
+  const AreaIndex* index = CurrentIndex();
+  if (index == nullptr) {
+    Reindex();
+    return;
+  }
+  const std::string path = index->index.file.Name();
+  const int order = CurrentOrder();
+  // The rebuild reads the file's tag definitions through an open of its own.
+  CloseIndexes();
+  if (!Reindex()) return;
+  if (SetIndexTo(path)) Set_Order_To(order);
+}
+
+}  // namespace
 
 void IndexInit(KeySourceFactory key_sources) {
   ClearAreaIndexes();
@@ -29,9 +52,12 @@ void IndexInit(KeySourceFactory key_sources) {
   hooks.SyncAll = &SyncAll;
   hooks.CompareKeys = &CompareKeys;
   hooks.CloseIndexes = &CloseIndexes;
+  hooks.Reindex = &ReindexAndReopen;
   hooks.SetReadSemaphoreProc = &SetReadSemaphoreProc;
   hooks.SetLockSemaphoreProc = &SetLockSemaphoreProc;
   tables.IndexLinked = true;
 }
+
+void IndexStartup() { IndexInit(ExpressionKeySources()); }
 
 }  // namespace mdx

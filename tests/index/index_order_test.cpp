@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/pack.h"
+#include "index/expression_key_source.h"
+#include "memo/memo_startup.h"
+#include "parser/parser_startup.h"
 #include "tests/index/open_index_fixture.h"
 
 namespace testing_support {
@@ -212,6 +216,24 @@ TEST_F(IndexOrderTest, EmptyTableOpensAtEndOfFile) {
   EXPECT_FALSE(mdx::Find("A"));
 }
 
+TEST_F(IndexOrderTest, IndexFileWithoutTagsKeepsTheRecordOrder) {
+  // A file of full length whose tag count is 0 (a 2048-byte file of no tags
+  // is too short to open).
+  OpenTable(PeopleTable());
+  ASSERT_TRUE(Build({Tag("NAME", "NAME")}));
+  auto bytes = ReadAllBytes(IndexPath());
+  bytes[28] = 0;
+  WriteAllBytes(IndexPath(), bytes);
+  ASSERT_TRUE(mdx::SetIndexTo("")) << support::TakeErrorDetail();
+  EXPECT_EQ(mdx::CurrentOrder(), 0);
+  AppendRow({"B"});
+  AppendRow({"A"});
+  EXPECT_EQ(WalkDown(), (Records{1, 2}));
+  EXPECT_EQ(WalkUp(), (Records{2, 1}));
+  mdx::Find("A");
+  ExpectError(221, "Index not open. (DBF=" + EnginePath(table_path_) + ") [Find]");
+}
+
 TEST_F(IndexOrderTest, ClosingTheTableClosesTheIndex) {
   OpenPeople();
   engine::CloseDbf();
@@ -232,6 +254,66 @@ TEST_F(IndexOrderTest, SharedTableLogsInAndOutOfTheSemaphoreFile) {
   mdx::CloseIndexes();
   EXPECT_FALSE(mdx::SemaphoreState(1).logged_in);
   EXPECT_FALSE(platform::FileExists(mdx::SemaphoreFileName(EnginePath(table_path_))));
+}
+
+}  // namespace
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// The program's own start-up: keys and FOR conditions from the expression
+// language.
+class ExpressionIndexTest : public OpenIndexTest {
+ protected:
+  void SetUp() override {
+    OpenIndexTest::SetUp();
+    parser::ParserStartup();
+    memo::MemoStartup();
+    mdx::IndexStartup();
+  }
+};
+
+TEST_F(ExpressionIndexTest, TagsOfExpressionsFollowAppendsAndChanges) {
+  OpenTable(PeopleTable());
+  ASSERT_TRUE(mdx::MakeIndexWith({Tag("UNAME", "upper(name)"), Tag("KINDA", "NAME", "kind = 'A'"),
+                                  Tag("AGENAME", "STR(AGE,4)+NAME", "", true)},
+                                 "", mdx::ExpressionKeySources()))
+      << support::TakeErrorDetail();
+  ASSERT_TRUE(mdx::SetIndexTo("")) << support::TakeErrorDetail();
+  AppendRow({"carol", "40", "", "A"});
+  AppendRow({"Abel", "61", "", "B"});
+  AppendRow({"ZED", "7", "", "A"});
+  AppendRow({"abigail", "25", "", "A"});
+  EXPECT_EQ(WalkDown(), (std::vector<int32_t>{2, 4, 1, 3}));
+  EXPECT_TRUE(mdx::Find("ABI"));
+  EXPECT_EQ(engine::RecNo(), 4);
+  ReplaceRow(2, {"Abel", "61", "", "A"});  // starts to pass KINDA with the same key
+  mdx::SetOrderToTag("KINDA");
+  EXPECT_EQ(WalkDown(), (std::vector<int32_t>{2, 3, 4, 1}));
+  mdx::SetOrderToTag("AGENAME");
+  EXPECT_EQ(WalkDown(), (std::vector<int32_t>{2, 1, 4, 3}));
+  ExpectTagsSound();
+}
+
+}  // namespace
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+TEST_F(ExpressionIndexTest, PackRebuildsTheTagsAndKeepsTheOrder) {
+  DbfBuilder table = PeopleTable();
+  table.Record("CAROL").Record("ABEL", true).Record("ZED").Record("BEA");
+  OpenTable(table);
+  ASSERT_TRUE(mdx::MakeIndexWith({Tag("AGE", "AGE"), Tag("NAME", "NAME")}, "", mdx::ExpressionKeySources()));
+  ASSERT_TRUE(mdx::SetIndexTo(""));
+  mdx::SetOrderToTag("NAME");
+  engine::Pack();
+  ExpectNoError();
+  EXPECT_EQ(mdx::CurrentOrder(), 2);
+  EXPECT_EQ(WalkDown(), (std::vector<int32_t>{3, 1, 2}));
+  ExpectTagsSound();
 }
 
 }  // namespace
