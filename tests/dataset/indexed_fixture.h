@@ -16,9 +16,7 @@
 #include <vector>
 
 #include "index/build_progress.h"
-#include "index/expression_key_source.h"
 #include "index/index_startup.h"
-#include "index/reindex.h"
 #include "index/semaphore.h"
 #include "memo/memo_startup.h"
 #include "parser/parser_startup.h"
@@ -70,8 +68,7 @@ class IndexedDatasetTest : public DatasetTest {
     support::InstallUiServices(&windows_ui_);
     parser::ParserStartup();
     memo::MemoStartup();
-    mdx::IndexInit(mdx::ExpressionKeySources());
-    mdx::InstallReindexHook();
+    mdx::IndexStartup();
     platform::FixTodayForTests(platform::CalendarDate{2026, 12, 13});
     const std::string sorting = temp_.File("sorting");
     mkdir(sorting.c_str(), 0700);
