@@ -82,30 +82,34 @@ bool TVxFileDataSet::VxiOpenTable(const std::string& fileName) {
     engine::Use(OpenCommand(fileName), nullptr, 0, EngineTextMode());
   }
   if (support::ErrorCode() != 0) return false;
+  const bool flagged = engine::HasProductionIndex();
   try {
     OpenIndexStep();
   } catch (...) {
     // An index event that throws ends the open; the table goes with it.
     support::AutoReportOff quiet;
-    engine::CloseDbf();
+    CloseAfterFailedIndexStep(flagged);
     throw;
   }
   if (support::ErrorCode() != 0) {
     // A table whose index could not be opened or built would be changed
     // without its index following: the open fails with the index's error.
-    CloseAfterFailedIndexStep();
+    const uint16_t code = support::ErrorCode();
+    const std::string detail = support::TakeErrorDetail();
+    support::AutoReportOff quiet;
+    CloseAfterFailedIndexStep(flagged);
+    // Recorded again so that the dataset's open error shows it.
+    support::SetError(code, detail);
     return false;
   }
   return true;
 }
 
-void TVxFileDataSet::CloseAfterFailedIndexStep() {
-  const uint16_t code = support::ErrorCode();
-  const std::string detail = support::TakeErrorDetail();
-  support::AutoReportOff quiet;
+// A production-index flag that this open set for an index file that was
+// never made would keep every later open looking for the missing file.
+void TVxFileDataSet::CloseAfterFailedIndexStep(bool flaggedBefore) {
+  if (!flaggedBefore && !platform::FileExists(IndexFileName())) engine::SetProductionIndex(false);
   engine::CloseDbf();
-  // Recorded again so that the dataset's open error shows it.
-  support::SetError(code, detail);
 }
 
 std::unique_ptr<db::TStream> TVxFileDataSet::CreateBlobStream(db::TField& field, db::TBlobStreamMode mode) {

@@ -85,7 +85,7 @@ class TVxFileDataSet : public TVxCDataSet {
   void RunWithLock(const char* routine, LockKind lock, void (*command)(), bool stepOffHidden,
                    const TVxLockFailedEvent& event, const char* operation);
   std::string OpenCommand(const std::string& fileName) const;
-  void CloseAfterFailedIndexStep();
+  void CloseAfterFailedIndexStep(bool flaggedBefore);
   TCreateIndexType StateForExistingIndex(TCreateIndexType state, const std::string& indexFile);
   void BuildIndex(const std::string& indexFile);
   bool SearchIndex(const std::string& key, bool exact, const char* routine);

@@ -258,6 +258,8 @@ TEST_F(IndexStepTest, ABuildThatFailsFailsTheOpenWithItsErrorAndFreesTheTable) {
     EXPECT_EQ(MessageOf([&] { dbf->Open(); }), "Dataset error: " + c.error + " [AddIndexTag()]");
     EXPECT_FALSE(dbf->Active());
     EXPECT_EQ(after_.size(), 1u);
+    // The flag follows what the failed build left: a file without tags.
+    EXPECT_EQ(ProductionFlagInFile(), 0);
     support::ClearErrorCode();
     // Nothing holds the table any more: it opens exclusively.
     auto again = Books({});
@@ -273,6 +275,8 @@ TEST_F(IndexStepTest, AnEventThatThrowsEndsTheOpenAndFreesTheTable) {
   dbf->OnBeforeMakeIndex = [](const std::string&, bool&) { throw std::runtime_error("not now"); };
   EXPECT_EQ(MessageOf([&] { dbf->Open(); }), "not now");
   EXPECT_FALSE(dbf->Active());
+  // No index file was made: the table is not flagged for one.
+  EXPECT_EQ(ProductionFlagInFile(), 0);
   auto again = Books({});
   again->SetExclusive(true);
   again->Open();
@@ -285,6 +289,8 @@ TEST_F(IndexStepTest, AMissingProductionIndexFailsTheOpen) {
   EXPECT_EQ(MessageOf([&] { dbf->Open(); }),
             "Dataset error: Error # 2 (File not found)\r\nSetIndexTo(" + IndexPath() + ")");
   EXPECT_FALSE(dbf->Active());
+  // The flag another program set stays for it to mend.
+  EXPECT_EQ(ProductionFlagInFile(), 1);
 }
 
 }  // namespace
