@@ -59,7 +59,13 @@ bool EnoughSpaceForCopy(const WorkArea& area) {
 
 // The copy takes the table file's mode, so that it is held as the table was
 // from the moment it has the table's name.
+// A table open for reading only is not rewritten: the pack fails as a write
+// through that open would.
 bool CreateCopy(const WorkArea& area, PackedCopy& copy) {
+  if ((area.file.Mode() & 0x03) == platform::kAccessRead) {
+    support::SetError(platform::kIoAccessDenied, PackingDetail(area));
+    return false;
+  }
   copy.path = support::ForceExtension(area.file.Path(), "$$$");
   return !Failed(copy.file.Create(copy.path, area.file.Mode()), PackingDetail(area));
 }

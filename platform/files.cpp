@@ -296,6 +296,12 @@ int File::TakePlaceOf(File& old) {
   if (fd_ < 0 || old.fd_ < 0) return kIoFileNotOpen;
   struct stat info;
   if (fstat(old.fd_, &info) != 0) return LastResult();
+  // The owner and group too where this process may give them (root may give
+  // both, a member of the group the group); the permission bits follow, as a
+  // change of owner may clear some of them.
+  if (fchown(fd_, info.st_uid, info.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), info.st_gid) != 0) {
+    // Neither could be given: the new file keeps this process's.
+  }
   if (fchmod(fd_, info.st_mode & 07777) != 0) return LastResult(true);
   if (::rename(NativePath(path_).c_str(), NativePath(old.path_).c_str()) != 0) return LastResult(true);
   path_ = old.path_;

@@ -79,7 +79,8 @@ class File {
   int UnlockRange(uint64_t offset, uint64_t length);
 
   // Puts this file in the place of `old` (another open file, in the same
-  // folder): it takes old's permission bits and is renamed over old's name in
+  // folder): it takes old's permission bits (and its owner and group where
+  // this process may give them) and is renamed over old's name in
   // one step, so a program that opens the name meanwhile finds one file or
   // the other, never none; then old is closed. This open keeps its mode and
   // locks and answers to old's path from then on. On failure both files and

@@ -15,6 +15,7 @@
 #include "engine/fields.h"
 #include "engine/internal/navigation.h"
 #include "engine/pack.h"
+#include "engine/settings.h"
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
 #include "platform/files.h"
@@ -174,6 +175,16 @@ TEST_F(PackFailureTest, TheCopysNameTakenLeavesTheTableAndWhatHasTheName) {
   std::filesystem::remove(copy);
   ExpectTableAsBefore(false);
   ExpectPackSucceeds();
+}
+
+// A table open for reading only is not rewritten.
+TEST_F(PackFailureTest, ATableOpenForReadingOnlyIsNotPacked) {
+  BuildTable();
+  engine::OpeningSettings().OpenModeOverride = platform::kAccessRead | platform::kShareExclusive;
+  OpenTable({.exclusive = true});
+  EXPECT_FALSE(engine::Pack());
+  ExpectError(5, "Error packing " + testing_support::EnginePath(path_));
+  ExpectTableAsBefore(true);
 }
 
 // The two failures below need mounts of their own, made in a child process;
