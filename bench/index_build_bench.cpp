@@ -1,12 +1,14 @@
-// Building index tags over 1,000,000 records: the external sort and the
-// bottom-up tree writer, one character tag (UPPER(TITLE), 40 characters) and
-// one numeric tag. Each build runs in a child process so that its peak memory
+// Building index tags over 1,000,000 records: the key expressions, the
+// external sort and the bottom-up tree writer, one character tag
+// (UPPER(TITLE), 40 characters) and one numeric tag. Each build runs in a child process so that its peak memory
 // is its own; beside it GNU sort orders the same keys as text lines (LC_ALL=C,
 // 64 MB buffer). The counters give both wall and CPU times, both peaks and the
 // ratios of the times.
 //
-// The keys come straight from the fields (the same key source the index tests
-// use), so the time is that of reading, sorting and writing.
+// The keys come from the key expressions, compiled once and evaluated on
+// every record, as MakeIndex builds them. The *FromField runs take them
+// straight from the fields instead (the key source the index tests use), so
+// that the difference is the expressions' share.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +25,7 @@
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "index/make_index.h"
+#include "parser/parser_startup.h"
 #include "platform/ansi_case.h"
 #include "support/errors.h"
 #include "support/support_startup.h"
@@ -128,12 +131,13 @@ ChildRun InChild(Body body) {
   return run;
 }
 
-int BuildTag(const std::string& key) {
+int BuildTag(const std::string& key, bool from_field) {
   support::SupportStartupFor({"en", "US"});
   engine::EngineStartup();
+  parser::ParserStartup();
   engine::Use(Table().table + " exclusive");
-  const bool built =
-      mdx::MakeIndexWith({mdx::IndexTagDef{"K", key, "", false, false}}, "", testing_support::FieldKeys());
+  const mdx::IndexTagDefs tags = {mdx::IndexTagDef{"K", key, "", false, false}};
+  const bool built = from_field ? mdx::MakeIndexWith(tags, "", testing_support::FieldKeys()) : mdx::MakeIndex(tags, "");
   engine::CloseDbf();
   return built && support::ErrorCode() == 0 ? 0 : 1;
 }
@@ -149,12 +153,12 @@ int GnuSort(const std::string& lines, bool numeric) {
   return 127;
 }
 
-void BuildAgainstSort(benchmark::State& state, const std::string& key, bool numeric) {
+void BuildAgainstSort(benchmark::State& state, const std::string& key, bool numeric, bool from_field) {
   const BenchTable& files = Table();
   const std::string& lines = numeric ? files.price_lines : files.title_lines;
   ChildRun ours, theirs;
   for (auto _ : state) {
-    ours = InChild([&] { return BuildTag(key); });
+    ours = InChild([&] { return BuildTag(key, from_field); });
     theirs = InChild([&] { return GnuSort(lines, numeric); });
     if (ours.status != 0 || theirs.status != 0) state.SkipWithError("a build or the sort failed");
     state.SetIterationTime(ours.seconds);
@@ -168,10 +172,14 @@ void BuildAgainstSort(benchmark::State& state, const std::string& key, bool nume
   state.counters["cpu_ratio_to_sort"] = ours.cpu_seconds / theirs.cpu_seconds;
 }
 
-void BM_BuildTitleTag(benchmark::State& state) { BuildAgainstSort(state, "UPPER(TITLE)", false); }
-void BM_BuildPriceTag(benchmark::State& state) { BuildAgainstSort(state, "PRICE", true); }
+void BM_BuildTitleTag(benchmark::State& state) { BuildAgainstSort(state, "UPPER(TITLE)", false, false); }
+void BM_BuildPriceTag(benchmark::State& state) { BuildAgainstSort(state, "PRICE", true, false); }
+void BM_BuildTitleTagFromField(benchmark::State& state) { BuildAgainstSort(state, "UPPER(TITLE)", false, true); }
+void BM_BuildPriceTagFromField(benchmark::State& state) { BuildAgainstSort(state, "PRICE", true, true); }
 
 BENCHMARK(BM_BuildTitleTag)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuildPriceTag)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildTitleTagFromField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildPriceTagFromField)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "index/add_tag.h"
 
+#include <string>
+
+#include "engine/internal/work_areas.h"
+#include "index/exclusive_use.h"
+#include "index/expression_key_source.h"
 #include "index/tag_build.h"
+#include "index/tag_open.h"
 #include "platform/ansi_case.h"
 #include "support/error_codes.h"
 #include "support/errors.h"
@@ -23,6 +29,23 @@ uint16_t KeyLengthFor(char type, KeySource& keys, const engine::WorkArea& area) 
   return keys.KeyLength(area);
 }
 
+// The key length of a tag with these keys, once the key's type and length
+// are found fit; 0 after recording why not.
+uint16_t CheckedKeyLength(const engine::WorkArea& area, KeySource& keys) {
+  const char type = keys.KeyType();
+  if (!IndexableType(type)) {
+    Fail(support::kInternalError, "Wrong parser return type");
+    return 0;
+  }
+  const uint16_t key_length = KeyLengthFor(type, keys, area);
+  if (support::ErrorCode() != 0) return 0;
+  if (key_length < 1 || key_length > kMaxKeyLength) {
+    Fail(support::kInvalidSize, "Incorrect key length: Must be 1 to 100.");
+    return 0;
+  }
+  return key_length;
+}
+
 // A 48th tag has no place; a tag that replaces one of its name does.
 bool HasPlaceFor(const MdxFile& file, const IndexTagDef& definition) {
   const std::string name = platform::AnsiUpper(definition.name.substr(0, kTagNameMax));
@@ -41,10 +64,8 @@ bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& de
   if (!CheckTagDefinition(definition)) return false;
   if (!HasPlaceFor(file, definition)) return Fail(support::kInvalidParameter, "An index file holds at most 47 tags");
   const char type = keys.KeyType();
-  if (!IndexableType(type)) return Fail(support::kInternalError, "Wrong parser return type");
-  const uint16_t key_length = KeyLengthFor(type, keys, area);
-  if (support::ErrorCode() != 0) return false;
-  if (key_length < 1 || key_length > kMaxKeyLength) return Fail(support::kInvalidSize, "Incorrect key length: Must be 1 to 100.");
+  const uint16_t key_length = CheckedKeyLength(area, keys);
+  if (key_length == 0) return false;
 
   TagHeader tag = TagHeader::New(type, key_length, definition.descending, definition.unique,
                                  definition.key_expression, definition.for_expression);
@@ -56,6 +77,55 @@ bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& de
   file.header.AddDescriptor(definition.name, tag_page, type);
   file.header.SetPageCounter(root + kPagesPerBlock);
   return true;
+}
+
+bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reopen, const KeySourceFactory& factory) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable("AddIndexTag");
+  if (area == nullptr) return false;
+  const std::unique_ptr<KeySource> keys = factory(definition, *area);
+  if (keys == nullptr) {
+    if (support::ErrorCode() == 0) return Fail(support::kInternalError, "No key source for " + definition.name);
+    return false;
+  }
+  const bool reopen = may_reopen && !area->exclusive;
+  if (reopen && TakeTableExclusively() != 0) return Fail(support::kExclusiveRequired, area->path);
+  bool added = AddTagWithKeys(file, *area, definition, *keys);
+  if (reopen) {
+    const uint16_t failure = support::ErrorCode();
+    if (const int result = ShareTableAgain(); result != 0) {
+      support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable " + area->path + " [AddIndexTag()]");
+      added = false;
+    } else if (failure != 0) {
+      support::SetErrorCode(failure);
+    }
+  }
+  return added;
+}
+
+bool CheckIndexTag(const IndexTagDef& definition) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable("AddIndexTag");
+  if (area == nullptr) return false;
+  const std::unique_ptr<KeySource> keys = MakeExpressionKeySource(definition, *area);
+  if (keys == nullptr) return false;
+  const uint16_t length = CheckedKeyLength(*area, *keys);
+  if (length == 0) return false;
+  // A character key whose length varies from record to record gives a tag
+  // that cannot be opened again: its length must be that of a blank record's.
+  if (keys->KeyType() == 'C') {
+    const uint16_t blank = BlankRecordKeyLength(*area, *keys);
+    if (blank != length) {
+      return Fail(support::kInvalidSize, "The key of " + definition.name + " is " + std::to_string(length) +
+                                             " characters long here but " + std::to_string(blank) +
+                                             " on a blank record; its length must not vary");
+    }
+  }
+  return true;
+}
+
+bool AddIndexTag(MdxFile& file, const IndexTagDef& definition, bool may_reopen) {
+  return AddIndexTagWith(file, definition, may_reopen, ExpressionKeySources());
 }
 
 }  // namespace mdx

@@ -4,9 +4,13 @@
 #include "engine/pack.h"
 #include "engine/internal/record_count.h"
 #include "engine/internal/work_areas.h"
+#include "engine/tables.h"
 #include "index/add_tag.h"
+#include "index/exclusive_use.h"
+#include "index/expression_key_source.h"
 #include "index/index_file_name.h"
 #include "index/mdx_file.h"
+#include "platform/ansi_case.h"
 #include "platform/clock.h"
 #include "platform/io_result.h"
 #include "support/error_codes.h"
@@ -29,7 +33,7 @@ bool EraseOldFile(engine::WorkArea& area, const std::string& path, bool& reopene
     result = support::EraseOne(path);
   }
   if (result != platform::kIoAccessDenied && result != platform::kIoSharingViolation) return true;
-  if (engine::ReopenExclusive(true) != 0) {
+  if (TakeTableExclusively() != 0) {
     support::SetError(support::kExclusiveRequired, area.path + " MakeIndex(" + path + ")");
     return false;
   }
@@ -58,16 +62,10 @@ bool CreateIndexFile(MdxFile& file, const engine::WorkArea& area, const std::str
 
 // Every tag in order, also after a failure; the first failure's code is
 // the one left in the error state.
-bool AddEveryTag(MdxFile& file, engine::WorkArea& area, const IndexTagDefs& definitions,
-                 const KeySourceFactory& factory) {
+bool AddEveryTag(MdxFile& file, const IndexTagDefs& definitions, const KeySourceFactory& factory) {
   uint16_t first_failure = 0;
   for (const IndexTagDef& definition : definitions) {
-    support::ClearErrorCode();
-    bool added = CheckTagDefinition(definition);
-    if (added) {
-      std::unique_ptr<KeySource> keys = factory(definition, area);
-      added = keys != nullptr && AddTagWithKeys(file, area, definition, *keys);
-    }
+    const bool added = AddIndexTagWith(file, definition, false, factory);
     if (!added && first_failure == 0) first_failure = support::ErrorCode() != 0 ? support::ErrorCode() : 254;
   }
   support::SetErrorCode(first_failure);
@@ -75,10 +73,19 @@ bool AddEveryTag(MdxFile& file, engine::WorkArea& area, const IndexTagDefs& defi
 }
 
 bool ShareAgain(const std::string& path) {
-  const int result = engine::ReopenExclusive(false);
+  const int result = ShareTableAgain();
   if (result == 0) return true;
   support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable MakeIndex(" + path + ")");
   return false;
+}
+
+// The production index announces itself in the table's header while it
+// holds a tag, so that the table is opened with it.
+void MarkProductionIndex(const engine::WorkArea& area, const std::string& path, uint8_t tag_count) {
+  if (platform::AnsiUpper(path) != platform::AnsiUpper(IndexFileName(area.path, ""))) return;
+  const uint16_t failure = support::ErrorCode();
+  engine::SetProductionIndex(tag_count > 0);
+  support::SetErrorCode(failure);
 }
 
 }  // namespace
@@ -97,15 +104,20 @@ bool MakeIndexWith(const IndexTagDefs& definitions, const std::string& index_nam
   {
     MdxFile file;
     if (CreateIndexFile(file, *area, path)) {
-      built = AddEveryTag(file, *area, definitions, factory);
+      built = AddEveryTag(file, definitions, factory);
       const uint16_t failure = support::ErrorCode();
       if (file.header.changed && !file.WriteHeader()) built = false;
       file.Close();
       if (failure != 0) support::SetErrorCode(failure);
+      MarkProductionIndex(*area, path, file.header.TagCount());
     }
   }
   if (reopened && !ShareAgain(path)) return false;
   return built;
+}
+
+bool MakeIndex(const IndexTagDefs& definitions, const std::string& index_name) {
+  return MakeIndexWith(definitions, index_name, ExpressionKeySources());
 }
 
 }  // namespace mdx

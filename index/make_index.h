@@ -23,6 +23,12 @@ using KeySourceFactory =
 // another program holds the file), writes a new header and adds every tag in
 // order; true when every tag was built (later tags are still tried after a
 // failure). `index_name` is handled by IndexFileName.
+// When the file is the table's production index (its own name with the
+// extension MDX), the table's production-index flag is set when the file holds
+// a tag and cleared when it holds none.
 bool MakeIndexWith(const IndexTagDefs& definitions, const std::string& index_name, const KeySourceFactory& factory);
+
+// MakeIndexWith with the keys of the definitions' key and FOR expressions.
+bool MakeIndex(const IndexTagDefs& definitions, const std::string& index_name);
 
 }  // namespace mdx

@@ -31,18 +31,6 @@ bool KeyLengthOfType(char type, uint16_t length) {
   return true;
 }
 
-// The length of the key of a blank record past the last one.
-uint16_t BlankRecordKeyLength(engine::WorkArea& area, KeySource& keys) {
-  const std::string saved_record = area.record;
-  const int32_t saved_current = area.current_record;
-  area.record.assign(area.record_length, ' ');
-  area.current_record = area.record_count + 1;
-  const uint16_t length = keys.KeyLength(area);
-  area.record = saved_record;
-  area.current_record = saved_current;
-  return length;
-}
-
 bool OpenOneTag(OpenIndex& index, uint8_t n, engine::WorkArea& area, const KeySourceFactory& factory) {
   const MdxFile& file = index.file;
   const TagDescriptor descriptor = file.header.Descriptor(n);
@@ -78,6 +66,17 @@ bool OpenOneTag(OpenIndex& index, uint8_t n, engine::WorkArea& area, const KeySo
 
 }  // namespace
 
+uint16_t BlankRecordKeyLength(engine::WorkArea& area, KeySource& keys) {
+  const std::string saved_record = area.record;
+  const int32_t saved_current = area.current_record;
+  area.record.assign(area.record_length, ' ');
+  area.current_record = area.record_count + 1;
+  const uint16_t length = keys.KeyLength(area);
+  area.record = saved_record;
+  area.current_record = saved_current;
+  return length;
+}
+
 TagView OpenIndex::View(size_t tag, uint8_t area) const {
   const OpenTag& open = tags[tag];
   TagView view;
@@ -88,17 +87,42 @@ TagView OpenIndex::View(size_t tag, uint8_t area) const {
   return view;
 }
 
+namespace {
+
+bool IsNameCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u == '_' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0x80;
+}
+
+// Whether dropping the blanks between `before` and `after` would join a
+// dotted operator (.AND., .OR., .NOT.) to the name, number or operator beside
+// it, which then no longer reads as the operator.
+bool BlankKeepsApart(char before, char after) {
+  return (before == '.' && (IsNameCharacter(after) || after == '.')) || (IsNameCharacter(before) && after == '.');
+}
+
+}  // namespace
+
 std::string NormaliseExpression(const std::string& text) {
   std::string result;
   char quote = 0;
+  bool blank_pending = false;
   for (const char c : text) {
     if (quote != 0) {
       result += c == quote ? '"' : c;
       if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
+      continue;
+    }
+    if (c == ' ') {
+      blank_pending = true;
+      continue;
+    }
+    if (blank_pending && !result.empty() && BlankKeepsApart(result.back(), c)) result += ' ';
+    blank_pending = false;
+    if (c == '"' || c == '\'') {
       quote = c;
       result += '"';
-    } else if (c != ' ') {
+    } else {
       result += static_cast<char>(platform::AnsiUpperChar(static_cast<unsigned char>(c)));
     }
   }

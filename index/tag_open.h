@@ -40,6 +40,10 @@ struct OpenIndex {
 // in upper case, blanks outside quotes removed, both quote characters as ".
 std::string NormaliseExpression(const std::string& text);
 
+// The length of the key of a blank record past the last one, which a
+// character tag's key length must equal for the tag to be opened.
+uint16_t BlankRecordKeyLength(engine::WorkArea& area, KeySource& keys);
+
 // Opens the file with `mode` and every tag; false after recording the first
 // failure, with everything opened so far closed again. The factory compiles
 // the (normalised) expressions; the key type comes from it, not from the file.

@@ -29,6 +29,7 @@ constexpr uint16_t kUnexpectedEnd = 213;
 constexpr uint16_t kNoDatabaseInUse = 215;
 constexpr uint16_t kInsufficientMemory = 217;
 constexpr uint16_t kInvalidParameter = 220;
+constexpr uint16_t kIndexNotOpen = 221;
 constexpr uint16_t kCorruptedIndex = 222;
 constexpr uint16_t kExclusiveRequired = 225;
 constexpr uint16_t kInsufficientDiskSpace = 227;

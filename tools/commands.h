@@ -32,6 +32,9 @@ extern const Command kLocateCommand;
 extern const Command kEvalCommand;
 extern const Command kMemoCommand;
 extern const Command kTagsCommand;
+extern const Command kIndexCommand;
+extern const Command kReindexCommand;
+extern const Command kCheckCommand;
 
 // Prints "usage: tomekeep-db <name> <usage>" to stderr and returns kExitUsage.
 int UsageError(const Command& command);

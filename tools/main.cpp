@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/startup.h"
+#include "index/reindex.h"
 #include "memo/memo_startup.h"
 #include "parser/parser_startup.h"
 #include "support/support_startup.h"
@@ -27,6 +28,9 @@ const std::vector<ListedCommand> kCommands = {
     {kEvalCommand, "evaluates a dBASE expression on one record"},
     {kMemoCommand, "prints or replaces the text of one memo field"},
     {kTagsCommand, "prints the index list lines of the production index"},
+    {kIndexCommand, "builds a tag of the production index from a key expression"},
+    {kReindexCommand, "rebuilds every tag of the production index"},
+    {kCheckCommand, "checks every tag of the production index against the records"},
 };
 
 int UsageError(const Command& command) {
@@ -70,6 +74,7 @@ int main(int argc, char** argv) {
     engine::EngineStartup();
     parser::ParserStartup();
     memo::MemoStartup();
+    mdx::InstallReindexHook();
     int code = command.run(tools::Arguments(argv + 2, argv + argc));
     engine::EngineShutdown();
     return code;

@@ -161,6 +161,9 @@ TEST_F(DamagedIndexTest, MissingFile) {
 TEST(ExpressionNormalisingTest, UpperCaseAndNoBlanksOutsideQuotes) {
   EXPECT_EQ(mdx::NormaliseExpression("upper( title ) + 'a b' + \"c'd\""), "UPPER(TITLE)+\"a b\"+\"c'd\"");
   EXPECT_EQ(mdx::NormaliseExpression("  "), "");
+  // A blank that keeps a dotted operator apart from a name stays, one only.
+  EXPECT_EQ(mdx::NormaliseExpression("ok  .and.  price < 100 .or. .not. x"), "OK .AND. PRICE<100 .OR. .NOT. X");
+  EXPECT_EQ(mdx::NormaliseExpression("(a) .and. (b)"), "(A).AND.(B)");
 }
 
 }  // namespace

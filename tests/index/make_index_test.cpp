@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/navigation.h"
 #include "index/key_encoding.h"
 #include "index/tag_definitions_read.h"
 #include "tests/common/second_process.h"
@@ -371,6 +372,10 @@ TEST_F(MakeIndexSharingTest, TableAndIndexHeldByAnotherProgramRefuseTheBuild) {
   OpenShared();
   EXPECT_FALSE(Build({Tag("NEW", "TITLE")}));
   ExpectError(225, EnginePath(table_path_) + " MakeIndex(" + EnginePath(index) + ")");
+  // The table stays open, shared, and readable.
+  EXPECT_FALSE(engine::CurrentWorkArea()->exclusive);
+  engine::GO(1);
+  EXPECT_EQ(support::ErrorCode(), 0) << support::TakeErrorDetail();
   mdx::IndexTagDefs definitions;
   ASSERT_TRUE(mdx::ReadTagDefinitions(index, definitions));
   EXPECT_EQ(definitions[0].name, "OLD");

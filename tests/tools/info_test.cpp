@@ -152,7 +152,9 @@ TEST_F(InfoTest, UsageErrorsExitWithTwo) {
                               "  locate [--nocase] [--exact] [--ansi] TABLE FIELD VALUE\n"
                               "  eval [--ansi] TABLE RECNO EXPRESSION\n"
                               "  memo [--set] [--ansi] TABLE RECNO FIELD\n"
-                              "  tags TABLE\n";
+                              "  tags TABLE\n"
+                              "  index [--ansi] [--for EXPRESSION] [--descending] [--unique] TABLE TAG KEY\n"
+                              "  reindex [--ansi] TABLE\n  check [--ansi] TABLE\n";
   ExpectFailure(Run({}), 2, general);
   ExpectFailure(Run({"nonsense"}), 2, general);
 }

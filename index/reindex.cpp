@@ -1,0 +1,43 @@
+#include "index/reindex.h"
+
+#include "engine/internal/hooks.h"
+#include "engine/internal/work_areas.h"
+#include "index/index_file_name.h"
+#include "index/make_index.h"
+#include "index/tag_definitions_read.h"
+#include "platform/files.h"
+#include "support/error_codes.h"
+#include "support/errors.h"
+
+namespace mdx {
+
+namespace {
+
+void ReindexThroughHook() { Reindex(); }
+
+}  // namespace
+
+std::string IndexFileToRebuild(const engine::WorkArea& area) {
+  const std::string production = IndexFileName(area.path, "");
+  return platform::FileExists(production) ? production : std::string();
+}
+
+bool Reindex() {
+  support::ClearErrorCode();
+  const engine::WorkArea* area = engine::RequireTable("Reindex");
+  if (area == nullptr) return false;
+  const std::string path = IndexFileToRebuild(*area);
+  if (path.empty()) {
+    support::SetError(support::kIndexNotOpen, "Index not open. (DBF=" + area->path + ") [Reindex]");
+    return false;
+  }
+  IndexTagDefs definitions;
+  if (!ReadTagDefinitions(path, definitions)) return false;
+  return MakeIndex(definitions, path);
+}
+
+void InstallReindexHook() {
+  engine::Hooks().index.Reindex = &ReindexThroughHook;
+}
+
+}  // namespace mdx
