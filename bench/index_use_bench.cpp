@@ -101,18 +101,20 @@ const std::string& IndexedTable() {
   return path;
 }
 
-// Opens the big table shared with its index, in tag `tag`'s order (an empty
-// name: record order).
-bool OpenIndexed(const std::string& tag) {
+// Opens the big table with its index, shared or exclusive, in tag `tag`'s
+// order (an empty name: record order). A shared table's index checks the
+// semaphore file for other programs' changes at every search and move.
+bool OpenIndexed(const std::string& tag, bool exclusive) {
   const std::string& table = IndexedTable();
-  engine::Use(table);
+  engine::Use(table + (exclusive ? " exclusive" : ""));
   if (!mdx::SetIndexTo("")) return false;
   mdx::SetOrderToTag(tag);
   return support::ErrorCode() == 0;
 }
 
+// Argument: 1 for the table open exclusively, 0 shared.
 void BM_FindRandomTitle(benchmark::State& state) {
-  if (!OpenIndexed("TITLE")) return state.SkipWithError("the index could not be opened");
+  if (!OpenIndexed("TITLE", state.range(0) != 0)) return state.SkipWithError("the index could not be opened");
   std::mt19937 random(42);
   std::uniform_int_distribution<int> record(0, kRecords - 1);
   int64_t found = 0;
@@ -126,7 +128,7 @@ void BM_FindRandomTitle(benchmark::State& state) {
 
 // A whole walk with Skip(1), in the tag's order or (empty name) record order.
 void Walk(benchmark::State& state, const std::string& tag) {
-  if (!OpenIndexed(tag)) return state.SkipWithError("the index could not be opened");
+  if (!OpenIndexed(tag, state.range(0) != 0)) return state.SkipWithError("the index could not be opened");
   int64_t seen = 0;
   for (auto _ : state) {
     for (engine::GoTop(); !engine::dEOF(); engine::Skip(1)) ++seen;
@@ -163,8 +165,8 @@ void BM_AppendsNoIndex(benchmark::State& state) { Appends(state, false); }
 
 }  // namespace
 
-BENCHMARK(BM_FindRandomTitle)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WalkIndexOrder)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_WalkRecordOrder)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_FindRandomTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkIndexOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_WalkRecordOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_AppendsThreeTags)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_AppendsNoIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
