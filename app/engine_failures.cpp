@@ -31,6 +31,7 @@ std::string AdviceFor(uint16_t code) {
     case support::kRecordNotLocked:      // another program holds the record's lock
       return kInUseAdvice;
     case platform::kIoWriteError:  // a write failed, most probably on a full disk
+    case support::kInsufficientDiskSpace:  // no room for the packed copy of the catalog
       return kDiskFullAdvice;
     case platform::kIoFileNotFound:
     case platform::kIoPathNotFound:

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "bench/bench_table.h"
 #include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
@@ -24,20 +26,9 @@ constexpr int kRecords = 1000000;
 constexpr const char* kKeyExpression = "UPPER(TITLE)+STR(YEAR,4)";
 constexpr const char* kForExpression = "YEAR > 1950 .AND. 'LE' $ UPPER(AUTHOR)";
 
-struct FieldSpec {
-  const char* name;
-  char type;
-  uint8_t length;
-  uint8_t decimals;
-};
-
 // TITLE C40, AUTHOR C30, YEAR N4, PRICE N8.2, BOUGHT D, OWNED L: 92 bytes.
-constexpr FieldSpec kFields[] = {{"TITLE", 'C', 40, 0}, {"AUTHOR", 'C', 30, 0}, {"YEAR", 'N', 4, 0},
-                                 {"PRICE", 'N', 8, 2},  {"BOUGHT", 'D', 8, 0},  {"OWNED", 'L', 1, 0}};
-
-void PutLittleEndian(std::string& bytes, size_t at, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
+const std::vector<bench::BenchField> kFields = {{"TITLE", 'C', 40}, {"AUTHOR", 'C', 30}, {"YEAR", 'N', 4},
+                                               {"PRICE", 'N', 8, 2}, {"BOUGHT", 'D', 8},  {"OWNED", 'L', 1}};
 
 std::string Padded(const std::string& text, size_t length, bool right = false) {
   if (text.size() >= length) return text.substr(0, length);
@@ -46,27 +37,8 @@ std::string Padded(const std::string& text, size_t length, bool right = false) {
 }
 
 void WriteTable(const std::string& path) {
-  const size_t header_length = 32 + 32 * std::size(kFields) + 1;
-  size_t record_length = 1;
-  for (const FieldSpec& f : kFields) record_length += f.length;
-  std::string header(header_length, '\0');
-  header[0] = 0x03;
-  header[1] = 126;
-  header[2] = 1;
-  header[3] = 1;
-  PutLittleEndian(header, 4, kRecords, 4);
-  PutLittleEndian(header, 8, static_cast<uint32_t>(header_length), 2);
-  PutLittleEndian(header, 10, static_cast<uint32_t>(record_length), 2);
-  for (size_t i = 0; i < std::size(kFields); ++i) {
-    const size_t at = 32 + 32 * i;
-    header.replace(at, std::string(kFields[i].name).size(), kFields[i].name);
-    header[at + 11] = kFields[i].type;
-    header[at + 16] = static_cast<char>(kFields[i].length);
-    header[at + 17] = static_cast<char>(kFields[i].decimals);
-  }
-  header[header_length - 1] = 0x0D;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << header;
+  out << bench::BenchTableHeader(kFields, kRecords, 2026);
   static const char* kAuthors[] = {"Ursula Le Guin", "Frank Herbert", "Stanislaw Lem", "Jane Austen"};
   for (int r = 1; r <= kRecords; ++r) {
     const std::string n = std::to_string(r);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_table.h"
 #include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
@@ -23,20 +24,10 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-struct CatalogField {
-  const char* name;
-  char type;
-  uint8_t length;
-};
-
-constexpr CatalogField kCatalog[] = {
+const std::vector<bench::BenchField> kCatalog = {
     {"TITLE", 'C', 80}, {"AUTHOR", 'C', 80}, {"PUBLISHER", 'C', 80}, {"YEAR", 'N', 4},
     {"GENRE", 'C', 80}, {"TAGS", 'C', 254},  {"FILE", 'C', 254},
 };
-
-void PutLittleEndian(std::string& bytes, size_t at, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
 
 // Left-aligned in `length` characters.
 std::string Padded(const std::string& text, size_t length) {
@@ -48,29 +39,8 @@ std::string Padded(const std::string& text, size_t length) {
 // Header, descriptors and the records of the catalog; every tenth record is
 // marked deleted, and the texts hold a few letters code page 850 translates.
 void WriteCatalog(const std::string& path) {
-  const size_t fields = std::size(kCatalog);
-  const size_t header_length = 32 + 32 * fields + 1;
-  size_t record_length = 1;
-  for (const CatalogField& field : kCatalog) record_length += field.length;
-
-  std::string header(header_length, '\0');
-  header[0] = 0x03;
-  header[1] = 124;
-  header[2] = 1;
-  header[3] = 1;
-  PutLittleEndian(header, 4, kRecords, 4);
-  PutLittleEndian(header, 8, static_cast<uint32_t>(header_length), 2);
-  PutLittleEndian(header, 10, static_cast<uint32_t>(record_length), 2);
-  for (size_t i = 0; i < fields; ++i) {
-    const size_t at = 32 + 32 * i;
-    header.replace(at, std::string(kCatalog[i].name).size(), kCatalog[i].name);
-    header[at + 11] = kCatalog[i].type;
-    header[at + 16] = static_cast<char>(kCatalog[i].length);
-  }
-  header[header_length - 1] = 0x0D;
-
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << header;
+  out << bench::BenchTableHeader(kCatalog, kRecords, 2024);
   std::string record;
   for (int r = 1; r <= kRecords; ++r) {
     const std::string n = std::to_string(r);

@@ -210,12 +210,26 @@ const std::string& HalfDeletedTable() {
   return path;
 }
 
-void BM_PackEveryOtherDeleted(benchmark::State& state) {
+// A copy of the scan table with the record in its middle marked deleted: what
+// deleting one catalog entry packs.
+const std::string& OneDeletedTable() {
+  static const std::string path = [] {
+    const std::string table_path = (BenchFolder() / "one_deleted.dbf").string();
+    fs::copy_file(ScanTable(), table_path, fs::copy_options::overwrite_existing);
+    DBFHandle table = DBFOpen(table_path.c_str(), "rb+");
+    DBFMarkRecordDeleted(table, kScanRecords / 2, 1);
+    DBFClose(table);
+    return table_path;
+  }();
+  return path;
+}
+
+void PackCopyOf(benchmark::State& state, const std::string& table) {
   StartEngine();
   const std::string path = (BenchFolder() / "pack.dbf").string();
   for (auto _ : state) {
     state.PauseTiming();
-    fs::copy_file(HalfDeletedTable(), path, fs::copy_options::overwrite_existing);
+    fs::copy_file(table, path, fs::copy_options::overwrite_existing);
     engine::Use(path);
     state.ResumeTiming();
     const bool packed = engine::Pack();
@@ -225,6 +239,9 @@ void BM_PackEveryOtherDeleted(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kScanRecords);
 }
 
+void BM_PackEveryOtherDeleted(benchmark::State& state) { PackCopyOf(state, HalfDeletedTable()); }
+void BM_PackOneDeleted(benchmark::State& state) { PackCopyOf(state, OneDeletedTable()); }
+
 }  // namespace
 
 BENCHMARK(BM_AppendEngine)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -233,3 +250,4 @@ BENCHMARK(BM_AppendShapelib)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillis
 BENCHMARK(BM_ScanEngineLocate)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ScanShapelib)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PackEveryOtherDeleted)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PackOneDeleted)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

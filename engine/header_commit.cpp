@@ -18,23 +18,25 @@ constexpr size_t kDbase2PrologSize = 8;
 
 uint8_t YearByte(int year) { return static_cast<uint8_t>(std::clamp(year - 1900, 0, 255)); }
 
-int RewriteDbase2Header(WorkArea& area, const platform::CalendarDate& today) {
+int RewriteDbase2Header(WorkArea& area, platform::File& file, const platform::CalendarDate& today) {
   uint8_t* header = area.header.data();
   PutU16(header + 1, static_cast<uint32_t>(area.record_count));
   header[3] = static_cast<uint8_t>(today.month);
   header[4] = static_cast<uint8_t>(today.day);
   header[5] = YearByte(today.year);
-  return area.file.WriteAt(0, header, kDbase2PrologSize);
+  return file.WriteAt(0, header, kDbase2PrologSize);
 }
 
 }  // namespace
 
-int RewriteHeader(WorkArea& area) {
+int RewriteHeader(WorkArea& area) { return RewriteHeader(area, area.file); }
+
+int RewriteHeader(WorkArea& area, platform::File& file) {
   const platform::CalendarDate today = platform::Today();
-  if (area.form == HeaderForm::kDbase2) return RewriteDbase2Header(area, today);
+  if (area.form == HeaderForm::kDbase2) return RewriteDbase2Header(area, file, today);
   uint8_t preserved[kPreservedSize];
   size_t got = 0;
-  int result = area.file.ReadAt(kPreservedStart, preserved, kPreservedSize, &got);
+  int result = file.ReadAt(kPreservedStart, preserved, kPreservedSize, &got);
   if (result != platform::kIoOk) return result;
   std::copy(preserved, preserved + got, area.header.begin() + kPreservedStart);
   uint8_t* header = area.header.data();
@@ -42,13 +44,15 @@ int RewriteHeader(WorkArea& area) {
   header[2] = static_cast<uint8_t>(today.month);
   header[3] = static_cast<uint8_t>(today.day);
   PutU32(header + 4, static_cast<uint32_t>(area.record_count));
-  return area.file.WriteAt(0, header, kPrologSize);
+  return file.WriteAt(0, header, kPrologSize);
 }
 
-int WriteEndOfFileMarker(WorkArea& area) {
+int WriteEndOfFileMarker(WorkArea& area) { return WriteEndOfFileMarker(area, area.file); }
+
+int WriteEndOfFileMarker(const WorkArea& area, platform::File& file) {
   const uint8_t marker = kEndOfFileMarker;
   const uint64_t count = static_cast<uint64_t>(std::max<int32_t>(area.record_count, 0));
-  return area.file.WriteAt(static_cast<uint64_t>(area.header_length) + count * area.record_length, &marker, 1);
+  return file.WriteAt(static_cast<uint64_t>(area.header_length) + count * area.record_length, &marker, 1);
 }
 
 int CommitHeader(WorkArea& area) {

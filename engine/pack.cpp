@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "engine/internal/header_commit.h"
 #include "engine/internal/hooks.h"
 #include "engine/internal/locks.h"
+#include "engine/internal/packed_copy.h"
 #include "engine/internal/record_count.h"
 #include "engine/internal/record_io.h"
 #include "engine/internal/records.h"
@@ -21,72 +21,11 @@ namespace engine {
 
 namespace {
 
-// Records move a block at a time: read into one buffer, the kept ones
-// gathered in another and written back together. Both are allocated once.
-constexpr size_t kBlockSize = 64 * 1024;
-
-// Reads `count` records from record `first` as stored, without any
-// translation: records only move, so their bytes must stay exactly as they
-// are (a translation there and back would change characters that the two
-// code pages do not share).
-bool ReadStoredRecords(WorkArea& area, int32_t first, size_t count, std::string& block) {
-  const size_t wanted = count * area.record_length;
-  size_t got = 0;
-  int result = area.file.ReadAt(RecordOffset(area, first), block.data(), wanted, &got);
-  if (result == platform::kIoOk && got < wanted) result = support::kUnexpectedEnd;
-  if (result == platform::kIoOk) return true;
-  support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [GetDbfRecord]");
-  return false;
-}
-
-bool WriteStoredRecords(WorkArea& area, int32_t slot, const std::string& records) {
-  const int result = area.file.WriteAt(RecordOffset(area, slot), records.data(), records.size());
-  if (result == platform::kIoOk) return true;
-  support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [Replace/Append/PutDbfRecord]");
-  return false;
-}
-
-// Moves the records that are not deleted together, keeping their order; the
-// number kept, or -1 after a recorded failure. Records before the first hole
-// are only read. Kept records are written to slots below the block being
-// read, so a write never reaches records not yet read.
-int32_t CompactRecords(WorkArea& area) {
-  const size_t length = area.record_length;
-  // No larger than the records to move: a small table needs a small block.
-  const size_t records = area.record_count > 0 ? static_cast<size_t>(area.record_count) : 0;
-  const size_t per_block = std::min(records, std::max<size_t>(1, kBlockSize / length));
-  std::string block(per_block * length, ' ');
-  std::string moved;
-  moved.reserve(block.size());
-  int32_t kept = 0;
-  int32_t hole = 0;  // the first free slot, 0 while none has been found
-  for (int32_t first = 1; first <= area.record_count;) {
-    const size_t count = std::min<size_t>(per_block, static_cast<size_t>(area.record_count - first) + 1);
-    if (!ReadStoredRecords(area, first, count, block)) return -1;
-    for (size_t k = 0; k < count; ++k) {
-      const char* record = block.data() + k * length;
-      if (record[0] == '*') {
-        if (hole == 0) hole = first + static_cast<int32_t>(k);
-        continue;
-      }
-      ++kept;
-      if (hole != 0) moved.append(record, length);
-    }
-    if (!moved.empty()) {
-      if (!WriteStoredRecords(area, hole, moved)) return -1;
-      hole += static_cast<int32_t>(moved.size() / length);
-      moved.clear();
-    }
-    first += static_cast<int32_t>(count);
-  }
-  return kept;
-}
-
-// Cuts the file after the kept records and marks its end there.
-bool CutFile(WorkArea& area, int32_t kept) {
+// A table without deleted records keeps every record where it is: the file
+// is only cut after the last one and its end marked there.
+bool CutFile(WorkArea& area) {
   area.header_state = kRecordsAppended;
-  area.record_count = kept;
-  int result = area.file.Truncate(RecordOffset(area, kept + 1));
+  int result = area.file.Truncate(RecordOffset(area, area.record_count + 1));
   if (result == platform::kIoOk) result = WriteEndOfFileMarker(area);
   if (result == platform::kIoOk) return true;
   support::SetError(static_cast<uint16_t>(result), "Error packing " + area.path);
@@ -132,14 +71,22 @@ bool PackMemoAndIndexes(const WorkArea& area) {
   return true;
 }
 
-// Compaction to positioning; false after a recorded failure.
+// Removing the deleted records to positioning; false after a recorded
+// failure. Records are never moved within the table file: the records that
+// stay go to a copy that takes the table's place in one rename, so a pack
+// that fails on the way leaves the table as it was.
 bool PackFile(WorkArea& area, bool reopened) {
   // Now that no other program has the file, records they appended since the
-  // count was last refreshed are counted too, so that the cut keeps them.
+  // count was last refreshed are counted too, so that they are kept.
   if (reopened) CountRecordsFromFileSize(area, area.record_count);
-  const int32_t kept = CompactRecords(area);
-  if (kept < 0 || !CutFile(area, kept)) return false;
-  CommitPackedFile(area);
+  const int32_t first_deleted = FirstDeletedRecord(area);
+  if (first_deleted < 0) return false;
+  if (first_deleted == 0) {
+    if (!CutFile(area)) return false;
+    CommitPackedFile(area);
+  } else if (!ReplaceWithPackedCopy(area)) {
+    return false;
+  }
   if (support::ErrorCode() != 0) return false;
   PositionOnFirstRecord(area);
   return support::ErrorCode() == 0;

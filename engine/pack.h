@@ -1,5 +1,6 @@
-// Pack: removing the records marked deleted from a table, in place, in one
-// pass, and re-opening a shared table exclusively for the time it takes.
+// Pack: removing the records marked deleted from a table through a packed
+// copy that takes the table's place, and re-opening a shared table
+// exclusively for the time it takes.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +26,17 @@ void ResetReopenState();
 // the file is closed. Byte-range locks held on the file are dropped.
 int ReopenExclusive(bool exclusive);
 
-// Removes the deleted records of the current table: the others move together
-// keeping their order, the file is cut after the last one, the header and
-// end-of-file marker are written and the file is flushed; then the memo file
-// is packed and the indexes rebuilt through their hooks. The table ends on its
-// first record. A shared table is re-opened exclusively meanwhile and shared
-// again afterwards. False, with the file untouched, when another program has
-// the table open; false also when the memo pack fails.
+// Removes the deleted records of the current table: the others are written,
+// in their order, to a new file beside the table with the header's date and
+// count and the end-of-file marker, which is flushed and renamed over the
+// table (a table without deleted records only gets its header and end
+// brought up to date, in place); then the memo file is packed and the indexes
+// rebuilt through their hooks. The table ends on its first record. A shared
+// table is re-opened exclusively meanwhile and shared again afterwards. False,
+// with the file untouched, when another program has the table open; false
+// also when the memo pack fails. A failure before the rename (read, write,
+// disk space, flush, the rename itself) leaves the table file exactly as it
+// was.
 bool Pack();
 
 }  // namespace engine

@@ -33,23 +33,29 @@ void NoteRecordWritten(WorkArea& area, bool appended) {
   }
 }
 
-// A record that did not reach the file whole is not counted, and the part
-// that did is cut off again, so that the file ends where it ended before: with
-// the end-of-file marker when it ended with one (the record began on it).
-void UndoFailedAppend(WorkArea& area, int32_t r, uint64_t size_before, int32_t count_before,
-                      int32_t current_before) {
-  area.record_count = count_before;
-  area.current_record = current_before;
-  uint64_t size_after = 0;
-  if (area.file.Size(&size_after) != platform::kIoOk || size_after <= size_before) return;
-  if (area.file.Truncate(size_before) != platform::kIoOk) return;
-  if (size_before == RecordOffset(area, r) + 1) WriteEndOfFileMarker(area);
-}
-
 }  // namespace
 
 uint64_t RecordOffset(const WorkArea& area, int32_t r) {
   return static_cast<uint64_t>(area.header_length) + static_cast<uint64_t>(r - 1) * area.record_length;
+}
+
+AppendMark MarkBeforeAppend(WorkArea& area) {
+  AppendMark mark;
+  mark.record_count = area.record_count;
+  mark.current_record = area.current_record;
+  mark.header_state = area.header_state;
+  if (area.file.Size(&mark.file_size) != platform::kIoOk) mark.file_size = RecordOffset(area, area.record_count + 1);
+  return mark;
+}
+
+void TakeBackAppend(WorkArea& area, const AppendMark& mark) {
+  area.record_count = mark.record_count;
+  area.current_record = mark.current_record;
+  area.header_state = mark.header_state;
+  uint64_t size_after = 0;
+  if (area.file.Size(&size_after) != platform::kIoOk || size_after <= mark.file_size) return;
+  if (area.file.Truncate(mark.file_size) != platform::kIoOk) return;
+  if (mark.file_size == RecordOffset(area, mark.record_count + 1) + 1) WriteEndOfFileMarker(area);
 }
 
 void TranslateAfterRead(WorkArea& area) {
@@ -91,17 +97,15 @@ void PutDbfRecord(WorkArea& area, int32_t r) {
     RecordOutOfRange(area, r, "Replace/Append/PutDbfRecord");
     return;
   }
-  const int32_t count_before = area.record_count;
-  const int32_t current_before = area.current_record;
   const bool append = r > area.record_count;
+  AppendMark mark;
   if (append) {
+    mark = MarkBeforeAppend(area);
     r = area.record_count + 1;
     area.record_count = r;
     area.current_record = r;
   }
   area.record.resize(area.record_length, ' ');
-  uint64_t size_before = 0;
-  if (append && area.file.Size(&size_before) != platform::kIoOk) size_before = RecordOffset(area, r);
   TranslateBeforeWrite(area);
   const int result = area.file.WriteAt(RecordOffset(area, r), area.record.data(), area.record_length);
   TranslateAfterRead(area);
@@ -109,7 +113,9 @@ void PutDbfRecord(WorkArea& area, int32_t r) {
     NoteRecordWritten(area, append);
     return;
   }
-  if (append) UndoFailedAppend(area, r, size_before, count_before, current_before);
+  // A record that did not reach the file whole is not counted, and the part
+  // that did is cut off again.
+  if (append) TakeBackAppend(area, mark);
   support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [Replace/Append/PutDbfRecord]");
 }
 

@@ -59,6 +59,16 @@ bool ShowStoredRecordToIndexes(WorkArea& area) {
   return true;
 }
 
+// Rewrites the record as it was stored before a change that could not be
+// finished, keeping the change's error as the one reported.
+void PutBackStoredRecord(WorkArea& area, const std::string& stored) {
+  const support::ErrorState failure = support::Errors();
+  support::Errors().AutoReport = false;
+  area.record = stored;
+  PutDbfRecord(area, area.current_record);
+  support::Errors() = failure;
+}
+
 }  // namespace
 
 void Append() {
@@ -73,11 +83,15 @@ void Append() {
   FieldsToRecord(*area);
   const bool indexed = IndexInControl();
   if (indexed) LockSemaphore(true);
+  const AppendMark mark = MarkBeforeAppend(*area);
   PutDbfRecord(*area, area->record_count + 1);
-  // A record that did not reach the file gets no index keys.
+  // A record that did not reach the file gets no index keys; one whose keys
+  // could not all go in (the index engine has taken back those that did)
+  // leaves the table again, so that table and indexes still agree.
   if (support::ErrorCode() == 0) {
     FieldsFromRecord(*area);
     if (indexed) CallIndexSlot(Hooks().index.AppendNewKey);
+    if (support::ErrorCode() != 0) TakeBackAppend(*area, mark);
   }
   if (indexed) LockSemaphore(false);
   area->eof = false;
@@ -104,11 +118,15 @@ void Replace() {
     return;
   }
   if (indexed && !ShowStoredRecordToIndexes(*area)) return;
+  const std::string stored = area->record;
   FieldsToRecord(*area);
   PutDbfRecord(*area, area->current_record);
   if (support::ErrorCode() == 0) {
     FieldsFromRecord(*area);
     if (indexed) CallIndexSlot(Hooks().index.CompareKeys);
+    // The index engine kept the old keys of a change it could not make: the
+    // stored record goes back too. The field buffer keeps the new values.
+    if (indexed && support::ErrorCode() != 0) PutBackStoredRecord(*area, stored);
   }
   if (indexed) LockSemaphore(false);
   support::ReportPendingError();

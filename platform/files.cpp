@@ -85,6 +85,60 @@ int RangeLock(int fd, short type, uint64_t offset, uint64_t length) {
   return LastResult();
 }
 
+// What OpenAndLock answers when the name came to lead to another file while
+// the file was being opened; the open is then tried again.
+constexpr int kReplacedMeanwhile = -1;
+constexpr int kOpenAttempts = 10;
+
+// Whether `native` still names the file open on `fd`. A pack puts a new file
+// in the table's place by renaming it over the name; a program that opened
+// the old file just before, and took its sharing lock just after the packing
+// program let the old file go, would otherwise work on a file that no longer
+// has a name.
+bool NameLeadsTo(const std::string& native, const struct stat& opened) {
+  struct stat named;
+  return stat(native.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Opens the file and takes the sharing lock for `mode`: the I/O result, or
+// kReplacedMeanwhile. On success `*fd` is the open descriptor.
+int OpenAndLock(const std::string& path, const std::string& native, int flags, uint8_t mode, int* fd) {
+  // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it
+  // changes nothing for the regular files that are accepted.
+  flags |= O_CLOEXEC | O_NONBLOCK;
+  int opened = ::open(native.c_str(), flags | DescriptorAccess(mode), 0666);
+  if (opened < 0 && ReadOnlyAccess(mode) && WriteAccessRefused(errno)) {
+    opened = ::open(native.c_str(), flags | O_RDONLY);
+  }
+  if (opened < 0) return OpenFailure(path, errno);
+  struct stat info;
+  int result = kIoOk;
+  if (fstat(opened, &info) != 0) {
+    result = LastResult();
+  } else if (!S_ISREG(info.st_mode)) {
+    result = kIoAccessDenied;  // a folder or a device is no file to work on
+  } else if (flock(opened, ShareLockOperation(mode)) != 0) {
+    result = LastResult();
+  } else if (!NameLeadsTo(native, info)) {
+    result = kReplacedMeanwhile;
+  }
+  if (result != kIoOk) {
+    ::close(opened);
+    return result;
+  }
+  *fd = opened;
+  return kIoOk;
+}
+
+// Makes a rename in the file's folder last through a crash. It cannot be
+// taken back once the rename is done, so a failure here is not reported.
+void FlushFolder(const std::string& path) {
+  const int folder = ::open(NativePath(FolderOf(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  fsync(folder);
+  ::close(folder);
+}
+
 }  // namespace
 
 File::~File() { Close(); }
@@ -113,30 +167,20 @@ File& File::operator=(File&& other) noexcept {
 
 int File::OpenDescriptor(const std::string& path, int flags, uint8_t mode) {
   Close();
-  // O_NONBLOCK keeps a named pipe without a writer from blocking the open; it
-  // changes nothing for the regular files that are accepted.
-  flags |= O_CLOEXEC | O_NONBLOCK;
   const std::string native = NativePath(path);
-  int fd = ::open(native.c_str(), flags | DescriptorAccess(mode), 0666);
-  if (fd < 0 && ReadOnlyAccess(mode) && WriteAccessRefused(errno)) fd = ::open(native.c_str(), flags | O_RDONLY);
-  if (fd < 0) return OpenFailure(path, errno);
-  struct stat info;
-  int result = kIoOk;
-  if (fstat(fd, &info) != 0) {
-    result = LastResult();
-  } else if (!S_ISREG(info.st_mode)) {
-    result = kIoAccessDenied;  // a folder or a device is no file to work on
-  } else if (flock(fd, ShareLockOperation(mode)) != 0) {
-    result = LastResult();
+  int result = kIoSharingViolation;
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    int fd = -1;
+    result = OpenAndLock(path, native, flags, mode, &fd);
+    if (result == kReplacedMeanwhile) continue;
+    if (result != kIoOk) return result;
+    fd_ = fd;
+    mode_ = mode;
+    path_ = path;
+    return kIoOk;
   }
-  if (result != kIoOk) {
-    ::close(fd);
-    return result;
-  }
-  fd_ = fd;
-  mode_ = mode;
-  path_ = path;
-  return kIoOk;
+  // Replaced again and again: as good as held by the program that does it.
+  return result == kReplacedMeanwhile ? kIoSharingViolation : result;
 }
 
 int File::Open(const std::string& path, uint8_t mode) {
@@ -246,6 +290,24 @@ int File::UnlockRange(uint64_t offset, uint64_t length) {
   const int result = RangeLock(fd_, F_UNLCK, offset, length);
   if (result == kIoOk) locked_.erase(held);
   return result;
+}
+
+int File::TakePlaceOf(File& old) {
+  if (fd_ < 0 || old.fd_ < 0) return kIoFileNotOpen;
+  struct stat info;
+  if (fstat(old.fd_, &info) != 0) return LastResult();
+  // The owner and group too where this process may give them (root may give
+  // both, a member of the group the group); the permission bits follow, as a
+  // change of owner may clear some of them.
+  if (fchown(fd_, info.st_uid, info.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), info.st_gid) != 0) {
+    // Neither could be given: the new file keeps this process's.
+  }
+  if (fchmod(fd_, info.st_mode & 07777) != 0) return LastResult(true);
+  if (::rename(NativePath(path_).c_str(), NativePath(old.path_).c_str()) != 0) return LastResult(true);
+  path_ = old.path_;
+  old.Close();
+  FlushFolder(path_);
+  return kIoOk;
 }
 
 bool FileExists(const std::string& path) {

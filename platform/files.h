@@ -78,6 +78,15 @@ class File {
   int LockRange(uint64_t offset, uint64_t length);
   int UnlockRange(uint64_t offset, uint64_t length);
 
+  // Puts this file in the place of `old` (another open file, in the same
+  // folder): it takes old's permission bits (and its owner and group where
+  // this process may give them) and is renamed over old's name in
+  // one step, so a program that opens the name meanwhile finds one file or
+  // the other, never none; then old is closed. This open keeps its mode and
+  // locks and answers to old's path from then on. On failure both files and
+  // opens are as they were. Returns the I/O result.
+  int TakePlaceOf(File& old);
+
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
   uint8_t Mode() const { return mode_; }

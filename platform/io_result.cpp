@@ -21,6 +21,7 @@ int IoResultFromErrno(int err, bool writing) {
     case EPERM:
     case EISDIR:
     case ETXTBSY:
+    case EBUSY:  // a name in use by the system, as a mount point is
       return kIoAccessDenied;
     case EROFS:
       return kIoWriteProtected;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/table.h"
 #include "support/text.h"
@@ -22,48 +24,6 @@ namespace tools {
 
 namespace {
 
-constexpr char kLineEnd[] = "\r\n";
-constexpr size_t kFlushSize = 1 << 16;
-
-// Output collected in blocks, so that a large table is not written value by value.
-class CsvOutput {
- public:
-  ~CsvOutput() { Flush(); }
-
-  // One value, quoted when it holds a separator, a quote or a line break.
-  void Value(const std::string& ansi_text) {
-    if (!line_start_) text_.push_back(',');
-    line_start_ = false;
-    const std::string utf8 = AnsiToUtf8(ansi_text);
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
-      text_ += utf8;
-      return;
-    }
-    text_.push_back('"');
-    for (char c : utf8) {
-      if (c == '"') text_.push_back('"');
-      text_.push_back(c);
-    }
-    text_.push_back('"');
-  }
-
-  void EndLine() {
-    text_ += kLineEnd;
-    line_start_ = true;
-    if (text_.size() >= kFlushSize) Flush();
-  }
-
-  void Flush() {
-    std::fwrite(text_.data(), 1, text_.size(), stdout);
-    std::fflush(stdout);
-    text_.clear();
-  }
-
- private:
-  std::string text_;
-  bool line_start_ = true;
-};
-
 // A field's value as the record stores it: texts without trailing blanks,
 // numbers, dates (YYYYMMDD) and memo block numbers without blanks around
 // them, logicals as T or F.
@@ -76,13 +36,6 @@ std::string StoredValue(const engine::Table& table, int n) {
     default:
       return support::TrimBlanks(table.StoredText(n));
   }
-}
-
-void WriteHeader(const engine::Table& table, CsvOutput& out) {
-  out.Value("_recno");
-  out.Value("_deleted");
-  for (const engine::FieldEntry& field : table.Fields()) out.Value(field.name);
-  out.EndLine();
 }
 
 // A memo field's text; empty, after saying on stderr which record and field
@@ -98,21 +51,20 @@ bool MemoValue(engine::Table& table, int n, std::string& value) {
 
 // One row; false when a memo could not be read (the row is written with
 // that value empty).
-bool WriteRecord(engine::Table& table, bool memo_blocks, CsvOutput& out) {
+bool WriteRecord(engine::Table& table, bool memo_blocks, CsvRecordWriter& out) {
   bool complete = true;
-  out.Value(std::to_string(table.RecNo()));
-  out.Value(table.Deleted() ? "1" : "0");
+  std::vector<std::string> row = {std::to_string(table.RecNo()), table.Deleted() ? "1" : "0"};
   const int count = static_cast<int>(table.Fields().size());
-  std::string memo;
   for (int n = 1; n <= count; ++n) {
     if (table.FieldAt(n).type == 'M' && !memo_blocks) {
+      std::string memo;
       complete = MemoValue(table, n, memo) && complete;
-      out.Value(memo);
+      row.push_back(std::move(memo));
     } else {
-      out.Value(StoredValue(table, n));
+      row.push_back(StoredValue(table, n));
     }
   }
-  out.EndLine();
+  out.WriteRow(row);
   return complete;
 }
 
@@ -128,7 +80,7 @@ bool RecordWanted(engine::Table& table, parser::CompiledExpression* for_expressi
 // Walks the table from its first record to its last; false when the walk
 // ended on an engine error. `memos_read` turns false when a memo could not
 // be read (its record is still written, and the walk goes on).
-bool WriteRecords(engine::Table& table, bool memo_blocks, CsvOutput& out,
+bool WriteRecords(engine::Table& table, bool memo_blocks, CsvRecordWriter& out,
                   parser::CompiledExpression* for_expression, bool& memos_read) {
   for (bool ok = table.GoTop(); ok; ok = table.Skip(1)) {
     if (table.AtEnd()) return true;
@@ -238,8 +190,8 @@ int RunDump(const Arguments& args) {
   }
   bool memos_read = true;
   {
-    CsvOutput out;
-    WriteHeader(table, out);
+    CsvRecordWriter out(table.Fields(), stdout);
+    out.WriteHeader();
     const bool complete = WriteRecords(table, parsed.memo_blocks, out, for_expression.get(), memos_read);
     out.Flush();
     if (!complete) return PrintEngineError();

@@ -52,21 +52,26 @@ void CsvRecordWriter::UseTextMap(const engine::ByteMap& map) {
 }
 
 void CsvRecordWriter::WriteHeader() {
-  // Field names are Windows-1252 text whatever the table stores.
+  std::vector<std::string> names = {"_recno", "_deleted"};
+  for (const engine::FieldEntry& field : fields_) names.push_back(field.name);
+  WriteRow(names);
+}
+
+void CsvRecordWriter::WriteRow(const std::vector<std::string>& values) {
+  // The values are Windows-1252 text whatever the table stores.
   const engine::ByteMap* table_map = text_map_;
   UseTextMap(support::IdentityByteMap());
-  EnsureRoom(64);
-  WriteText("_recno");
-  buffer_[used_++] = ',';
-  WriteText("_deleted");
-  for (const engine::FieldEntry& field : fields_) {
-    EnsureRoom(3 * 2 * field.name.size() + 4);
-    buffer_[used_++] = ',';
-    WriteText(field.name);
+  for (size_t i = 0; i < values.size(); ++i) {
+    // Every byte may become three, quoted and doubled at worst: six.
+    EnsureRoom(6 * values[i].size() + 3);
+    if (i > 0) buffer_[used_++] = ',';
+    WriteText(values[i]);
   }
+  EnsureRoom(2);
   buffer_[used_++] = '\r';
   buffer_[used_++] = '\n';
   UseTextMap(*table_map);
+  if (used_ >= kFlushSize) Flush();
 }
 
 void CsvRecordWriter::WriteBlock(const engine::RecordBlock& block) {

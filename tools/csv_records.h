@@ -1,5 +1,7 @@
 // Records as CSV rows (RFC 4180) in UTF-8, written straight from their stored
-// bytes as a block scan hands them over: one row per record, "_recno" and
+// bytes as a block scan hands them over, or from values taken from a record
+// read on its own (memo texts, records a FOR expression chose): one row per
+// record, "_recno" and
 // "_deleted" first, then each field's value as the record stores it - texts
 // without trailing blanks; numbers, dates (YYYYMMDD) and memo block numbers
 // without blanks around them; logicals T or F. Lines end with CR LF; a value
@@ -29,6 +31,8 @@ class CsvRecordWriter {
   void WriteHeader();
   // One row per record of the block, deleted ones included.
   void WriteBlock(const engine::RecordBlock& block);
+  // One row of values given as Windows-1252 text, written as they are.
+  void WriteRow(const std::vector<std::string>& values);
   void Flush();
 
  private:

@@ -11,9 +11,13 @@ namespace engine {
 // written at offset 0. The dBASE II form gets its 8-byte prolog (count,
 // month, day, year). Returns the I/O result.
 int RewriteHeader(WorkArea& area);
+// The same, written to `file`: a copy of the table's file that is to take
+// its place.
+int RewriteHeader(WorkArea& area, platform::File& file);
 
 // Writes the end-of-file marker 0x1A after the last record.
 int WriteEndOfFileMarker(WorkArea& area);
+int WriteEndOfFileMarker(const WorkArea& area, platform::File& file);
 
 // Brings the file in line with the work area: the header when it changed, and
 // after appends also the end-of-file marker. The header state is clean after

@@ -28,6 +28,22 @@ void GetDbfRecord(WorkArea& area, int32_t r);
 // the current record number back.
 void PutDbfRecord(WorkArea& area, int32_t r);
 
+// Where the table ended before an append, so that an append whose record
+// reached the file but could not be finished (its index keys failed) can be
+// taken back whole.
+struct AppendMark {
+  uint64_t file_size = 0;
+  int32_t record_count = 0;
+  int32_t current_record = 0;
+  HeaderState header_state = kHeaderClosed;
+};
+AppendMark MarkBeforeAppend(WorkArea& area);
+
+// Cuts the file back to where `mark` found it (restoring the end-of-file
+// marker when the appended record began on it) and takes back the count, the
+// current record number and the header state.
+void TakeBackAppend(WorkArea& area, const AppendMark& mark);
+
 // Writes only the deletion flag (byte 0 of the record buffer) of record r
 // (1..record count), untranslated. Header state as PutDbfRecord.
 void WriteDeletionFlag(WorkArea& area, int32_t r);

@@ -3,6 +3,9 @@
 // under the program's feet. Each shows an error box and the program goes on
 // with the file unchanged.
 #include "app/engine_failures.h"
+
+#include <filesystem>
+
 #include "platform/files.h"
 #include "tests/app/catalog_fixture.h"
 #include "tests/common/engine_tables.h"
@@ -183,6 +186,36 @@ TEST_F(EngineFailuresTest, DeleteWhoseWriteFailsChangesNothing) {
   EXPECT_EQ(ReadWithDbfread(), "Dune 1965\nEmma 1815\nKim 1901\ndeleted: 0\n");
 }
 
+// The mark is written, but the pack's copy of the catalog may not grow past
+// its first entry: the pack fails part-way, the mark is taken back, and the
+// catalog file is as it was, byte for byte.
+TEST_F(EngineFailuresTest, DeleteWhosePackFailsHalfWayChangesNothing) {
+  app::TForm1& form = BooksWithTypedFields(0);
+  const std::vector<unsigned char> before = Bytes();
+  {
+    const TableBytes table = Table("Books");
+    testing_support::FileSizeLimit limit(table.HeaderLength() + table.RecordLength() + table.RecordLength() / 2);
+    ui_.answers.push_back(support::IDYES);
+    Click(form, "btndelete");
+  }
+  ui_.boxes.erase(ui_.boxes.begin());  // the question
+  ExpectOneErrorBox("Error # 101 (Disk write error (probable cause: Disk Full).)\r\nFile:  " + EnginePath() +
+                    " [Replace/Append/PutDbfRecord]\r\n\r\nFree some space on the disk and try again.");
+  ExpectCatalogGoesOn(form, books_);
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_FALSE(std::filesystem::exists(CatalogFile("Books.$$$")));
+  EXPECT_EQ(ReadWithDbfread(), "Dune 1965\nEmma 1815\nKim 1901\ndeleted: 0\n");
+
+  // With room again the same click deletes the entry.
+  ui_.boxes.clear();
+  ui_.answers.push_back(support::IDYES);
+  Click(form, "btndelete");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Are you sure you want to delete the selected entry?"});
+  EXPECT_EQ(Titles(), (QStringList{"Emma", "Kim"}));
+  form.CloseCatalog();
+  EXPECT_EQ(ReadWithDbfread(), "Emma 1815\nKim 1901\ndeleted: 0\n");
+}
+
 TEST_F(EngineFailuresTest, CatalogFileRemovedMeanwhileClosesTheCatalog) {
   app::TForm1& form = BooksWithTypedFields(0);
   std::filesystem::remove(Path());
@@ -230,6 +263,7 @@ TEST(FailureBoxTextTest, AdviceForTheCausesTheProgramKnows) {
   EXPECT_EQ(app::AdviceFor(32), "Close the other program and try again.");
   EXPECT_EQ(app::AdviceFor(1200), "Close the other program and try again.");
   EXPECT_EQ(app::AdviceFor(101), "Free some space on the disk and try again.");
+  EXPECT_EQ(app::AdviceFor(227), "Free some space on the disk and try again.");
   EXPECT_EQ(app::AdviceFor(2), "Check that the catalog's file is still there and can be reached.");
   EXPECT_EQ(app::AdviceFor(210), "");
 }

@@ -163,6 +163,9 @@ TEST_F(PackTest, ATableOpenedExclusivelyIsPackedWithoutReopening) {
   EXPECT_TRUE(engine::Pack());
   EXPECT_TRUE(area.exclusive);
   EXPECT_EQ(StoredRecords(), "bbb |");
+  // The packed file is held as the table was: others stay out.
+  platform::File other;
+  EXPECT_EQ(other.Open(path_, platform::kModeShared), platform::kIoSharingViolation);
 }
 
 TEST_F(PackTest, RecordsAnotherProgramAppendedMeanwhileAreKept) {

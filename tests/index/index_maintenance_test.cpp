@@ -219,6 +219,9 @@ TEST_F(IndexMaintenanceTest, InsertionThatCannotGrowTheFileLeavesEveryTagAsItWas
   for (uint32_t r = 1; r <= kKeysPerNode; ++r) expected.push_back(r);
   EXPECT_EQ(TagRecords(1), expected);  // the key inserted in tag 1 was taken out again
   EXPECT_EQ(TagRecords(2), expected);
+  // The record left the table with its keys, so table and tags still agree.
+  EXPECT_EQ(engine::RecCount(), static_cast<int32_t>(kKeysPerNode));
+  ExpectTagsSound();
 }
 
 TEST_F(IndexMaintenanceTest, ChangeThatCannotGrowTheFileKeepsTheOldEntry) {
@@ -245,6 +248,12 @@ TEST_F(IndexMaintenanceTest, ChangeThatCannotGrowTheFileKeepsTheOldEntry) {
   Records expected;
   for (uint32_t r = 1; r <= kRows; ++r) expected.push_back(r);
   EXPECT_EQ(TagRecords(1), expected);
+  // The stored record went back as well, so table and tag still agree.
+  engine::GO(1);
+  std::string name = engine::FieldText(1);
+  name.erase(name.find_last_not_of(' ') + 1);
+  EXPECT_EQ(name, Name(0));
+  ExpectTagsSound();
 }
 
 }  // namespace

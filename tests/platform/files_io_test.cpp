@@ -178,11 +178,38 @@ TEST_F(FileIoTest, CallsOnAFileThatIsNotOpenGive103) {
     EXPECT_EQ(file->Flush(), kIoFileNotOpen);
     EXPECT_EQ(file->LockRange(0x40000000, 1), kIoFileNotOpen);
     EXPECT_EQ(file->UnlockRange(0x40000000, 1), kIoFileNotOpen);
+    EXPECT_EQ(file->TakePlaceOf(moved_to), kIoFileNotOpen);
+    EXPECT_EQ(moved_to.TakePlaceOf(*file), kIoFileNotOpen);
     EXPECT_EQ(file->Close(), kIoOk);
   }
   EXPECT_EQ(ReadAllBytes(path_), Text("0123456789"));
   EXPECT_TRUE(moved_to.IsOpen());
   EXPECT_EQ(SizeOf(moved_to), 10u);
+}
+
+// A new file put in an open file's place: it has the old name and the old
+// file's permission bits, the old open is closed, and the new open goes on
+// holding the file in its mode.
+TEST_F(FileIoTest, TakePlaceOfPutsTheNewFileUnderTheOldName) {
+  ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+  File old;
+  ASSERT_EQ(old.Open(path_, kModeExclusive), kIoOk);
+  File replacement;
+  ASSERT_EQ(replacement.Create(temp_.File("books.$$$"), kModeExclusive), kIoOk);
+  ASSERT_EQ(replacement.WriteAt(0, "new", 3), kIoOk);
+  EXPECT_EQ(replacement.TakePlaceOf(old), kIoOk);
+  EXPECT_FALSE(old.IsOpen());
+  EXPECT_EQ(replacement.Path(), path_);
+  EXPECT_EQ(replacement.Mode(), kModeExclusive);
+  EXPECT_EQ(ReadAllBytes(path_), Text("new"));
+  EXPECT_FALSE(FileExists(temp_.File("books.$$$")));
+  struct stat info;
+  ASSERT_EQ(stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  File other;
+  EXPECT_EQ(other.Open(path_, kModeShared), kIoSharingViolation);
+  ASSERT_EQ(replacement.WriteAt(3, "er", 2), kIoOk);
+  EXPECT_EQ(ReadAllBytes(path_), Text("newer"));
 }
 
 TEST_F(FileIoTest, ReopeningAnOpenFileClosesTheFirstOpen) {

@@ -26,6 +26,7 @@ TEST(IoResultFromErrno, MapsSystemErrorsToTheEnginesNumbers) {
       {EPERM, kIoAccessDenied, kIoAccessDenied},
       {EISDIR, kIoAccessDenied, kIoAccessDenied},
       {ETXTBSY, kIoAccessDenied, kIoAccessDenied},
+      {EBUSY, kIoAccessDenied, kIoAccessDenied},
       {EBADF, kIoInvalidHandle, kIoInvalidHandle},
       {ENOMEM, kIoNotEnoughMemory, kIoNotEnoughMemory},
       {EINVAL, kIoInvalidAccessCode, kIoInvalidAccessCode},
