@@ -16,6 +16,7 @@
 #include "tools/csv.h"
 #include "tools/lock_wait.h"
 #include "tools/options.h"
+#include "tools/table_index.h"
 
 namespace tools {
 
@@ -125,6 +126,8 @@ int RunAppend(const Arguments& args) {
   PinValueConventions();
   engine::Table table;
   if (!table.Open(*name, CommandTableOptions(command.Has("--ansi"), false))) return PrintEngineError();
+  bool indexed = false;
+  if (const int failed = OpenProductionIndex(table, indexed)) return failed;
   std::vector<int> columns;
   std::string problem;
   size_t rows = 0;

@@ -1,7 +1,9 @@
-// tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE: every
-// record of a table (or those for which a logical dBASE expression is true) as
-// CSV (RFC 4180) in UTF-8, values as the table stores them, memo fields with
-// their texts (or with --memo-blocks their block numbers).
+// tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] [--order TAG]
+// TABLE: every record of a table (or those for which a logical dBASE
+// expression is true) as CSV (RFC 4180) in UTF-8, values as the table stores
+// them, memo fields with their texts (or with --memo-blocks their block
+// numbers); in record order, or with --order in the order of a tag of the
+// table's production index (only the records the tag holds).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "tools/csv_records.h"
 #include "tools/expression_output.h"
 #include "tools/memo_cells.h"
+#include "tools/table_index.h"
 
 namespace tools {
 
@@ -89,10 +92,10 @@ bool WriteRecords(engine::Table& table, bool memo_blocks, CsvRecordWriter& out,
 }
 
 // Whether every value the dump shows is in the record itself (no memo text to
-// fetch) and every record is shown, so that rows can be written straight
-// from the blocks a scan reads.
-bool RowsFromRecordsAlone(const engine::Table& table, bool memo_blocks, bool filtered) {
-  if (filtered) return false;
+// fetch) and every record is shown in record order, so that rows can be
+// written straight from the blocks a scan reads.
+bool RowsFromRecordsAlone(const engine::Table& table, bool memo_blocks, bool filtered, bool ordered) {
+  if (filtered || ordered) return false;
   if (memo_blocks) return true;
   for (const engine::FieldEntry& field : table.Fields()) {
     if (field.type == 'M') return false;
@@ -117,10 +120,12 @@ struct DumpArguments {
   bool ansi = false;
   bool memo_blocks = false;
   std::optional<std::string> for_text;
+  std::optional<std::string> order_tag;
   Arguments tables;
 };
 
-// False when the arguments are not [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE.
+// False when the arguments are not [--ansi] [--memo-blocks] [--for EXPRESSION]
+// [--order TAG] TABLE.
 bool ParseDumpArguments(const Arguments& args, DumpArguments& out) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--ansi") {
@@ -130,6 +135,9 @@ bool ParseDumpArguments(const Arguments& args, DumpArguments& out) {
     } else if (args[i] == "--for") {
       if (i + 1 == args.size() || out.for_text) return false;
       out.for_text = args[++i];
+    } else if (args[i] == "--order") {
+      if (i + 1 == args.size() || out.order_tag) return false;
+      out.order_tag = args[++i];
     } else {
       out.tables.push_back(args[i]);
     }
@@ -173,7 +181,10 @@ int RunDump(const Arguments& args) {
   int failed = 0;
   const ExpressionHolder for_expression(parsed.for_text ? CompileFor(table, *parsed.for_text, failed) : nullptr);
   if (failed != 0) return failed;
-  if (RowsFromRecordsAlone(table, parsed.memo_blocks, parsed.for_text.has_value())) {
+  if (parsed.order_tag) {
+    if (const int no_order = OrderByTag(table, "dump", parsed.tables[0], *parsed.order_tag)) return no_order;
+  }
+  if (RowsFromRecordsAlone(table, parsed.memo_blocks, parsed.for_text.has_value(), parsed.order_tag.has_value())) {
     if (!WriteBlocks(table)) return PrintEngineError();
     return table.Close() ? kExitOk : PrintEngineError();
   }
@@ -191,6 +202,7 @@ int RunDump(const Arguments& args) {
 
 }  // namespace
 
-constinit const Command kDumpCommand = {"dump", "[--ansi] [--memo-blocks] [--for EXPRESSION] TABLE", &RunDump};
+constinit const Command kDumpCommand = {"dump", "[--ansi] [--memo-blocks] [--for EXPRESSION] [--order TAG] TABLE",
+                                          &RunDump};
 
 }  // namespace tools

@@ -15,6 +15,7 @@
 #include "tools/console.h"
 #include "tools/lock_wait.h"
 #include "tools/options.h"
+#include "tools/table_index.h"
 
 namespace tools {
 
@@ -97,6 +98,9 @@ int SetMemo(const MemoRequest& request) {
   if (const int failed = OpenTableArgument(table, request.table, CommandTableOptions(request.ansi, false))) {
     return failed;
   }
+  // A tag's key may hold the memo's field too; the engine keeps them in step.
+  bool indexed = false;
+  if (const int failed = OpenProductionIndex(table, indexed)) return failed;
   const int f = FindMemoField(table, request);
   if (f == 0) return kExitFailure;
   CellValue value;

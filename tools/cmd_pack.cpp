@@ -1,19 +1,16 @@
 // tomekeep-db pack TABLE: removes the records marked deleted and rebuilds the
-// table's production index file, whose record numbers no longer hold.
+// table's production index file, whose record numbers no longer hold: the
+// index is open while the table is packed, and the engine rebuilds it then.
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "engine/table.h"
-#include "engine/work_areas.h"
-#include "index/index_file_name.h"
-#include "index/reindex.h"
-#include "platform/files.h"
-#include "support/errors.h"
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
 #include "tools/options.h"
+#include "tools/table_index.h"
 
 namespace tools {
 
@@ -27,6 +24,8 @@ int RunPack(const Arguments& args) {
   if (const int failed = OpenTableArgument(table, split.words[0], CommandTableOptions(split.Has("--ansi"), false))) {
     return failed;
   }
+  bool indexed = false;
+  if (const int failed = OpenProductionIndex(table, indexed)) return failed;
   const bool packed = table.Pack();
   if (engine::Table::ErrorCode() != 0) return PrintEngineError();
   const int32_t kept = table.RecordCount();
@@ -36,13 +35,7 @@ int RunPack(const Arguments& args) {
     return table.Close() ? kExitFailure : PrintEngineError();
   }
   std::printf("%d records kept\n", kept);
-  // The records have new numbers: the index file is built again.
-  if (platform::FileExists(mdx::ProductionIndexOf(table.Area()))) {
-    support::AutoReportOff quiet;
-    engine::Select(table.Area());
-    if (!mdx::Reindex()) return PrintEngineError();
-    std::printf("index rebuilt\n");
-  }
+  if (indexed) std::printf("index rebuilt\n");
   return table.Close() ? kExitOk : PrintEngineError();
 }
 

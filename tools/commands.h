@@ -35,6 +35,7 @@ extern const Command kTagsCommand;
 extern const Command kIndexCommand;
 extern const Command kReindexCommand;
 extern const Command kCheckCommand;
+extern const Command kFindCommand;
 
 // Prints "usage: tomekeep-db <name> <usage>" to stderr and returns kExitUsage.
 int UsageError(const Command& command);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/startup.h"
-#include "index/reindex.h"
+#include "index/index_startup.h"
 #include "memo/memo_startup.h"
 #include "parser/parser_startup.h"
 #include "support/support_startup.h"
@@ -31,6 +31,7 @@ const std::vector<ListedCommand> kCommands = {
     {kIndexCommand, "builds a tag of the production index from a key expression"},
     {kReindexCommand, "rebuilds every tag of the production index"},
     {kCheckCommand, "checks every tag of the production index against the records"},
+    {kFindCommand, "prints the number of the first record whose key in a tag begins with KEY"},
 };
 
 int UsageError(const Command& command) {
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     engine::EngineStartup();
     parser::ParserStartup();
     memo::MemoStartup();
-    mdx::InstallReindexHook();
+    mdx::IndexStartup();
     int code = command.run(tools::Arguments(argv + 2, argv + argc));
     engine::EngineShutdown();
     return code;

@@ -9,6 +9,7 @@
 #include "tools/console.h"
 #include "tools/lock_wait.h"
 #include "tools/options.h"
+#include "tools/table_index.h"
 
 namespace tools {
 
@@ -52,6 +53,8 @@ int MarkRecords(const Command& command, const Arguments& args, bool (*operation)
   if (const int failed = OpenTableArgument(table, split.words[0], CommandTableOptions(split.Has("--ansi"), false))) {
     return failed;
   }
+  bool indexed = false;
+  if (const int failed = OpenProductionIndex(table, indexed)) return failed;
   const int32_t count = table.RecordCount();
   for (int32_t r : numbers) {
     if (r < 1 || r > count) {

@@ -182,7 +182,7 @@ TEST_F(DumpTest, AccentedPathsAreFoundAndShownInUtf8) {
 }
 
 TEST_F(DumpTest, UsageErrorsExitWithTwo) {
-  const std::string usage = "usage: tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE\n";
+  const std::string usage = "usage: tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] [--order TAG] TABLE\n";
   ExpectFailure(Run({"dump"}), 2, usage);
   ExpectFailure(Run({"dump", "--ansi"}), 2, usage);
   ExpectFailure(Run({"dump", "a", "b"}), 2, usage);

@@ -105,7 +105,7 @@ TEST_F(EvalTest, DumpForNeedsALogicalExpression) {
                 "tomekeep-db dump: the --for expression is of type C, not logical (L)\n");
   ExpectFailure(Run({"dump", "--for", "TITLE =", "books"}), 1,
                 "Error # 351 (Undefined error)\nError in expression : Syntax error\n[TITLE =]\n [AssignExpr]\n");
-  ExpectFailure(Run({"dump", "books", "--for"}), 2, "usage: tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE\n");
+  ExpectFailure(Run({"dump", "books", "--for"}), 2, "usage: tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] [--order TAG] TABLE\n");
 }
 
 }  // namespace

@@ -112,8 +112,11 @@ TEST_F(IndexCommandsTest, AFileHoldsAtMost47Tags) {
 TEST_F(IndexCommandsTest, CheckFindsRecordsTheIndexDoesNotKnowAndReindexMendsIt) {
   ASSERT_EQ(Run({"index", "books", "title", "UPPER(TITLE)"}).exit_code, 0);
   ASSERT_EQ(Run({"index", "books", "owned", "YEAR", "--for", "OWNED"}).exit_code, 0);
-  // Records appended without the index open are not in it.
+  // Records appended while the index file was away are not in it.
+  const std::string aside = temp_.File("aside.mdx");
+  ASSERT_EQ(std::rename(IndexPath().c_str(), aside.c_str()), 0);
   ASSERT_EQ(Run({"append", "books"}, "TITLE,YEAR,OWNED\nBible,1611,T\nZen,1974,F\n").exit_code, 0);
+  ASSERT_EQ(std::rename(aside.c_str(), IndexPath().c_str()), 0);
   const ProgramResult check = Run({"check", "books"});
   EXPECT_EQ(check.exit_code, 1);
   EXPECT_EQ(check.out,
@@ -127,6 +130,50 @@ TEST_F(IndexCommandsTest, CheckFindsRecordsTheIndexDoesNotKnowAndReindexMendsIt)
   ExpectOutput(Run({"check", "books"}),
                "TITLE: 6 keys, in order, as the records give them\n"
                "OWNED: 3 keys, in order, as the records give them\n");
+}
+
+TEST_F(IndexCommandsTest, CommandsThatChangeRecordsKeepEveryTagInStep) {
+  ASSERT_EQ(Run({"index", "books", "title", "UPPER(TITLE)"}).exit_code, 0);
+  ASSERT_EQ(Run({"index", "--descending", "books", "year", "YEAR", "--for", "OWNED"}).exit_code, 0);
+  ASSERT_EQ(Run({"index", "--unique", "books", "author", "AUTHOR"}).exit_code, 0);
+  const std::string sound = " keys, in order, as the records give them\n";
+  auto expect_sound = [&](int titles, int years, int authors) {
+    ExpectOutput(Run({"check", "books"}), "TITLE: " + std::to_string(titles) + sound + "YEAR: " +
+                                              std::to_string(years) + sound + "AUTHOR: " + std::to_string(authors) +
+                                              sound);
+  };
+  expect_sound(4, 2, 3);
+  // Enough new records to split the tags' nodes.
+  std::string rows = "TITLE,AUTHOR,YEAR,OWNED\n";
+  for (int i = 0; i < 300; ++i) {
+    rows += "New " + std::to_string(i * 37 % 300) + ",A" + std::to_string(i % 50) + "," + std::to_string(1700 + i) +
+            "," + (i % 3 ? "T" : "F") + "\n";
+  }
+  ExpectOutput(Run({"append", "books"}, rows), "300 records appended\n");
+  expect_sound(304, 202, 53);
+  ExpectOutput(Run({"find", "--exact", "books", "title", "NEW 37"}), "6\n");
+  ExpectOutput(Run({"delete", "books", "1", "3", "6"}), "");
+  expect_sound(304, 202, 53);
+  ExpectOutput(Run({"recall", "books", "3"}), "");
+  expect_sound(304, 202, 53);
+  ExpectOutput(Run({"find", "books", "year", "1878"}), "3\n");
+  // Only the deleted records are packed away, and the index is rebuilt once.
+  ExpectOutput(Run({"pack", "books"}), "302 records kept\nindex rebuilt\n");
+  expect_sound(302, 200, 53);
+  ExpectOutput(Run({"find", "--exact", "books", "title", "NEW 74"}), "5\n");
+}
+
+TEST_F(IndexCommandsTest, ANewMemoTextKeepsTheIndexInStep) {
+  ASSERT_EQ(Run({"create", "notes", "TITLE, C, 20, 0", "NOTES, M, 10, 0"}).exit_code, 0);
+  ASSERT_EQ(Run({"append", "notes"}, "TITLE,NOTES\nb,first\na,second\n").exit_code, 0);
+  ASSERT_EQ(Run({"index", "notes", "title", "TITLE"}).exit_code, 0);
+  ASSERT_EQ(Run({"index", "notes", "owned", "UPPER(TITLE)", "--descending"}).exit_code, 0);
+  ExpectOutput(Run({"memo", "--set", "notes", "1", "NOTES"}, "a longer text"), "");
+  ExpectOutput(Run({"check", "notes"}),
+               "TITLE: 2 keys, in order, as the records give them\n"
+               "OWNED: 2 keys, in order, as the records give them\n");
+  ExpectOutput(Run({"dump", "--order", "title", "notes"}),
+               "_recno,_deleted,TITLE,NOTES\r\n2,0,a,second\r\n1,0,b,a longer text\r\n");
 }
 
 TEST_F(IndexCommandsTest, PackRebuildsTheIndex) {

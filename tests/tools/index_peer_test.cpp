@@ -1,7 +1,8 @@
 // Tags that tomekeep-db index builds from real key expressions, walked by
 // Perl's XBase::Index (an independent reader of the format) in the order
-// Python sorts the records read by dbfread; and check agreeing after the
-// table changes and the index is rebuilt.
+// Python sorts the records read by dbfread and in the order dump --order
+// lists them; and check agreeing after tomekeep-db's own changes kept the
+// index in step, after a rebuild and after a pack.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -68,16 +69,31 @@ class IndexPeerTest : public CommandTest {
     return table.WriteTo(temp_.File("books.dbf"));
   }
 
-  void ExpectPeerOrder(const std::string& table, int count) {
+  // The record numbers dump --order lists, one per line.
+  std::string DumpedOrder(const std::string& tag) const {
+    const ProgramResult dumped = Run({"dump", "--memo-blocks", "--order", tag, "books"});
+    EXPECT_EQ(dumped.exit_code, 0) << dumped.err;
+    std::string numbers;
+    const std::vector<std::string> rows = Lines(dumped.out);
+    for (size_t i = 1; i < rows.size(); ++i) numbers += rows[i].substr(0, rows[i].find(',')) + "\n";
+    return numbers;
+  }
+
+  // dbfread leaves records marked deleted out, so with such records in the
+  // table (`with_deleted`) the peer's walk is held against dump --order alone.
+  void ExpectPeerOrder(const std::string& table, int count, bool with_deleted = false) {
     for (const std::string tag : {"TITLE", "PRICE", "BORN", "MIXED"}) {
       SCOPED_TRACE(tag);
       const ProgramResult walked = RunProgram({"perl", "-e", kWalkTag, temp_.File("BOOKS.MDX"), tag});
       ASSERT_EQ(walked.exit_code, 0) << walked.err;
-      const ProgramResult sorted = RunPython(kSortRecords, {table, tag});
-      ASSERT_EQ(sorted.exit_code, 0) << sorted.err;
       const std::vector<std::string> order = Lines(walked.out);
       EXPECT_EQ(order.size(), static_cast<size_t>(count));
-      EXPECT_EQ(order, Lines(sorted.out));
+      if (!with_deleted) {
+        const ProgramResult sorted = RunPython(kSortRecords, {table, tag});
+        ASSERT_EQ(sorted.exit_code, 0) << sorted.err;
+        EXPECT_EQ(order, Lines(sorted.out));
+      }
+      EXPECT_EQ(walked.out, DumpedOrder(tag));
     }
   }
 
@@ -105,13 +121,16 @@ TEST_F(IndexPeerTest, PeerWalksTagsOfRealExpressionsInTheOrderPythonSortsTheReco
   std::string rows = "TITLE,PRICE,BORN\n";
   for (int i = 0; i < 300; ++i) rows += "Added " + std::to_string(i % 17) + "," + std::to_string(i - 150) + ".5,\n";
   ASSERT_EQ(Run({"append", "books"}, rows).exit_code, 0);
-  EXPECT_EQ(Run({"check", "books"}).exit_code, 1);
+  ExpectSoundTags(count + 300);
+  ExpectPeerOrder(table, count + 300);
   ExpectOutput(Run({"reindex", "books"}), "4 tags rebuilt\n");
   ExpectSoundTags(count + 300);
 
   std::vector<std::string> deleted = {"delete", "books"};
   for (int r = 5; r <= count + 300; r += 11) deleted.push_back(std::to_string(r));
   ASSERT_EQ(Run(deleted).exit_code, 0);
+  ExpectSoundTags(count + 300);
+  ExpectPeerOrder(table, count + 300, true);
   const int kept = count + 300 - static_cast<int>(deleted.size() - 2);
   ExpectOutput(Run({"pack", "books"}), std::to_string(kept) + " records kept\nindex rebuilt\n");
   ExpectSoundTags(kept);

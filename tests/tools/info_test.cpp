@@ -146,7 +146,7 @@ TEST_F(InfoTest, UsageErrorsExitWithTwo) {
   ExpectFailure(Run({"info", "  "}), 2, info_usage);
   const std::string general = "usage: tomekeep-db COMMAND ARGUMENTS...\ncommands:\n  info TABLE\n"
                               "  create [--force] [--memo dbase3|dbase4|foxpro] TABLE FIELD...\n"
-                              "  dump [--ansi] [--memo-blocks] [--for EXPRESSION] TABLE\n"
+                              "  dump [--ansi] [--memo-blocks] [--for EXPRESSION] [--order TAG] TABLE\n"
                               "  append [--ansi] TABLE < CSV\n  delete [--ansi] TABLE RECNO...\n"
                               "  recall [--ansi] TABLE RECNO...\n  pack [--ansi] TABLE\n"
                               "  locate [--nocase] [--exact] [--ansi] TABLE FIELD VALUE\n"
@@ -154,7 +154,8 @@ TEST_F(InfoTest, UsageErrorsExitWithTwo) {
                               "  memo [--set] [--ansi] TABLE RECNO FIELD\n"
                               "  tags TABLE\n"
                               "  index [--ansi] [--for EXPRESSION] [--descending] [--unique] TABLE TAG KEY\n"
-                              "  reindex [--ansi] TABLE\n  check [--ansi] TABLE\n";
+                              "  reindex [--ansi] TABLE\n  check [--ansi] TABLE\n"
+                              "  find [--exact] [--ansi] TABLE TAG KEY\n";
   ExpectFailure(Run({}), 2, general);
   ExpectFailure(Run({"nonsense"}), 2, general);
 }

@@ -1,0 +1,172 @@
+// The production index at work on 1,000,000 records: Find of random keys in a
+// character tag, a whole walk in index order against one in record order,
+// and 100,000 appends to a table with three tags against the same appends
+// without an index (each key put into its tag as the record is appended).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/create.h"
+#include "engine/fields.h"
+#include "engine/navigation.h"
+#include "engine/records.h"
+#include "engine/startup.h"
+#include "engine/tables.h"
+#include "engine/updates.h"
+#include "index/index_order.h"
+#include "index/index_startup.h"
+#include "index/make_index.h"
+#include "memo/memo_startup.h"
+#include "parser/parser_startup.h"
+#include "support/errors.h"
+#include "support/settings.h"
+#include "support/support_startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecords = 1000000;
+constexpr int kAppends = 100000;
+
+const fs::path& BenchFolder() {
+  static const fs::path folder = [] {
+    fs::path path = fs::temp_directory_path() / ("tomekeep-index-use-" + std::to_string(::getpid()));
+    fs::create_directories(path);
+    std::atexit([] { fs::remove_all(BenchFolder()); });
+    return path;
+  }();
+  return folder;
+}
+
+void StartIndexEngine() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  support::SupportStartupFor({"en", "US"});
+  engine::EngineStartup();
+  parser::ParserStartup();
+  memo::MemoStartup();
+  mdx::IndexStartup();
+  support::SetAutoReport(false);
+}
+
+// Distinct titles in an order unlike the record order.
+std::string Title(int i) {
+  char text[32];
+  std::snprintf(text, sizeof text, "Title %07d", static_cast<int>((static_cast<int64_t>(i) * 7919) % kRecords));
+  return text;
+}
+
+std::string CreateTable(const std::string& name) {
+  std::vector<engine::FieldEntry> fields = {{"TITLE", 'C', 40, 0, 0}, {"PRICE", 'N', 10, 2, 0}, {"YEAR", 'N', 4, 0, 0}};
+  const std::string path = (BenchFolder() / name).string();
+  fs::remove(path);
+  fs::remove(fs::path(path).replace_extension(".MDX"));
+  engine::CreateDbf(path, fields);
+  return path;
+}
+
+void AppendRecord(int i) {
+  engine::ClearRecord();
+  engine::SetFieldText(1, Title(i));
+  engine::SetFieldNumber(2, (i % 100000) / 100.0);
+  engine::SetFieldInteger(3, 1500 + i % 525);
+  engine::Append();
+}
+
+const mdx::IndexTagDefs& ThreeTags() {
+  static const mdx::IndexTagDefs tags = {mdx::IndexTagDef{"TITLE", "UPPER(TITLE)", "", false, false},
+                                         mdx::IndexTagDef{"PRICE", "PRICE", "", false, false},
+                                         mdx::IndexTagDef{"YEARTITLE", "STR(YEAR,4)+TITLE", "", true, false}};
+  return tags;
+}
+
+// The 1,000,000-record table with its three tags, built once.
+const std::string& IndexedTable() {
+  static const std::string path = [] {
+    StartIndexEngine();
+    const std::string table = CreateTable("BIG.DBF");
+    engine::Use(table + " exclusive");
+    for (int i = 0; i < kRecords; ++i) AppendRecord(i);
+    mdx::MakeIndex(ThreeTags(), "");
+    engine::CloseDbf();
+    return table;
+  }();
+  return path;
+}
+
+// Opens the big table with its index, shared or exclusive, in tag `tag`'s
+// order (an empty name: record order). A shared table's index checks the
+// semaphore file for other programs' changes at every search and move.
+bool OpenIndexed(const std::string& tag, bool exclusive) {
+  const std::string& table = IndexedTable();
+  engine::Use(table + (exclusive ? " exclusive" : ""));
+  if (!mdx::SetIndexTo("")) return false;
+  mdx::SetOrderToTag(tag);
+  return support::ErrorCode() == 0;
+}
+
+// Argument: 1 for the table open exclusively, 0 shared.
+void BM_FindRandomTitle(benchmark::State& state) {
+  if (!OpenIndexed("TITLE", state.range(0) != 0)) return state.SkipWithError("the index could not be opened");
+  std::mt19937 random(42);
+  std::uniform_int_distribution<int> record(0, kRecords - 1);
+  int64_t found = 0;
+  for (auto _ : state) {
+    const std::string key = "TITLE " + Title(record(random)).substr(6);
+    found += mdx::Find(key) ? 1 : 0;
+  }
+  engine::CloseDbf();
+  if (found != state.iterations()) state.SkipWithError("a key that is there was not found");
+}
+
+// A whole walk with Skip(1), in the tag's order or (empty name) record order.
+void Walk(benchmark::State& state, const std::string& tag) {
+  if (!OpenIndexed(tag, state.range(0) != 0)) return state.SkipWithError("the index could not be opened");
+  int64_t seen = 0;
+  for (auto _ : state) {
+    for (engine::GoTop(); !engine::dEOF(); engine::Skip(1)) ++seen;
+  }
+  engine::CloseDbf();
+  if (seen != state.iterations() * kRecords) state.SkipWithError("the walk missed records");
+  state.SetItemsProcessed(seen);
+}
+
+void BM_WalkIndexOrder(benchmark::State& state) { Walk(state, "TITLE"); }
+void BM_WalkRecordOrder(benchmark::State& state) { Walk(state, ""); }
+
+// 100,000 appends to a table open exclusively, with its three tags open (each
+// key put into its tag) or without an index.
+void Appends(benchmark::State& state, bool indexed) {
+  StartIndexEngine();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string table = CreateTable(indexed ? "TAGGED.DBF" : "PLAIN.DBF");
+    engine::Use(table + " exclusive");
+    if (indexed && (!mdx::MakeIndex(ThreeTags(), "") || !mdx::SetIndexTo(""))) {
+      return state.SkipWithError("the index could not be made");
+    }
+    state.ResumeTiming();
+    for (int i = 0; i < kAppends; ++i) AppendRecord(i);
+    engine::CloseDbf();
+    if (support::ErrorCode() != 0) return state.SkipWithError("the engine recorded an error");
+  }
+  state.SetItemsProcessed(state.iterations() * kAppends);
+}
+
+void BM_AppendsThreeTags(benchmark::State& state) { Appends(state, true); }
+void BM_AppendsNoIndex(benchmark::State& state) { Appends(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_FindRandomTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkIndexOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_WalkRecordOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_AppendsThreeTags)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_AppendsNoIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
