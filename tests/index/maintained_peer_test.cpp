@@ -10,25 +10,11 @@
 
 #include "engine/tables.h"
 #include "tests/common/run_program.h"
+#include "tests/common/xbase_index_peer.h"
 #include "tests/index/open_index_fixture.h"
 
 namespace testing_support {
 namespace {
-
-constexpr char kWalkTag[] = R"(
-use strict;
-use XBase::Index;
-my $index = XBase::Index->new($ARGV[0], tag => $ARGV[1]) or die XBase::Index->errstr;
-$index->prepare_select or die $index->errstr;
-while (my ($key, $record) = $index->fetch) { print "$record\n"; }
-)";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 using MaintainedPeerTest = OpenIndexTest;
 
@@ -55,9 +41,9 @@ TEST_F(MaintainedPeerTest, PeerWalksMaintainedTagsInOurOrder) {
   const char* const tags[] = {"NAME", "AGE", "BORN", "KINDA"};
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(tags[i]);
-    const ProgramResult walked = RunProgram({"perl", "-e", kWalkTag, IndexPath(), tags[i]});
+    const ProgramResult walked = PeerWalkTag(IndexPath(), tags[i]);
     ASSERT_EQ(walked.exit_code, 0) << walked.err;
-    EXPECT_EQ(Lines(walked.out), ours[i]);
+    EXPECT_EQ(OutputLines(walked.out), ours[i]);
   }
 }
 

@@ -6,20 +6,11 @@
 #include <vector>
 
 #include "tests/common/run_program.h"
+#include "tests/common/xbase_index_peer.h"
 #include "tests/index/index_fixture.h"
 
 namespace testing_support {
 namespace {
-
-// Perl's XBase::Index, an independent reader of the format, walks a tag and
-// prints the record number of every key in order.
-constexpr char kWalkTag[] = R"(
-use strict;
-use XBase::Index;
-my $index = XBase::Index->new($ARGV[0], tag => $ARGV[1]) or die XBase::Index->errstr;
-$index->prepare_select or die $index->errstr;
-while (my ($key, $record) = $index->fetch) { print "$record\n"; }
-)";
 
 // The record numbers of the table in the order of one field's values (and of
 // record numbers among equal values), as Python sorts them from dbfread's
@@ -40,13 +31,6 @@ def key(pair):
 rows = sorted(enumerate(table.records, 1), key=lambda pair: (key(pair), pair[0]))
 print("\n".join(str(number) for number, _ in rows))
 )";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 using XBasePeerTest = IndexTest;
 
@@ -71,13 +55,13 @@ TEST_F(XBasePeerTest, PeerWalksOurTagsInTheOrderPythonSortsTheRecords) {
 
   for (const std::string tag : {"TITLE", "PRICE", "BORN"}) {
     SCOPED_TRACE(tag);
-    const ProgramResult walked = RunProgram({"perl", "-e", kWalkTag, IndexPath(), tag});
+    const ProgramResult walked = PeerWalkTag(IndexPath(), tag);
     ASSERT_EQ(walked.exit_code, 0) << walked.err;
     const ProgramResult sorted = RunPython(kSortRecords, {table_path_, tag});
     ASSERT_EQ(sorted.exit_code, 0) << sorted.err;
-    const std::vector<std::string> order = Lines(walked.out);
+    const std::vector<std::string> order = OutputLines(walked.out);
     EXPECT_EQ(order.size(), static_cast<size_t>(count));
-    EXPECT_EQ(order, Lines(sorted.out));
+    EXPECT_EQ(order, OutputLines(sorted.out));
   }
 }
 

@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/xbase_index_peer.h"
 #include "tests/tools/command_fixture.h"
 
 namespace testing_support {
 namespace {
-
-// Prints the record number of every key of one tag, in order.
-constexpr char kWalkTag[] = R"(
-use strict;
-use XBase::Index;
-my $index = XBase::Index->new($ARGV[0], tag => $ARGV[1]) or die XBase::Index->errstr;
-$index->prepare_select or die $index->errstr;
-while (my ($key, $record) = $index->fetch) { print "$record\n"; }
-)";
 
 // The record numbers in the order of each tag's key expression, computed
 // from dbfread's values: UPPER(TITLE); PRICE; BORN (empty dates last);
@@ -41,13 +33,6 @@ key = keys[sys.argv[2]]
 rows = sorted(enumerate(table.records, 1), key=lambda pair: (key(pair[1]), pair[0]))
 print("\n".join(str(number) for number, _ in rows))
 )";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class IndexPeerTest : public CommandTest {
  protected:
@@ -74,7 +59,7 @@ class IndexPeerTest : public CommandTest {
     const ProgramResult dumped = Run({"dump", "--memo-blocks", "--order", tag, "books"});
     EXPECT_EQ(dumped.exit_code, 0) << dumped.err;
     std::string numbers;
-    const std::vector<std::string> rows = Lines(dumped.out);
+    const std::vector<std::string> rows = OutputLines(dumped.out);
     for (size_t i = 1; i < rows.size(); ++i) numbers += rows[i].substr(0, rows[i].find(',')) + "\n";
     return numbers;
   }
@@ -84,14 +69,14 @@ class IndexPeerTest : public CommandTest {
   void ExpectPeerOrder(const std::string& table, int count, bool with_deleted = false) {
     for (const std::string tag : {"TITLE", "PRICE", "BORN", "MIXED"}) {
       SCOPED_TRACE(tag);
-      const ProgramResult walked = RunProgram({"perl", "-e", kWalkTag, temp_.File("BOOKS.MDX"), tag});
+      const ProgramResult walked = PeerWalkTag(temp_.File("BOOKS.MDX"), tag);
       ASSERT_EQ(walked.exit_code, 0) << walked.err;
-      const std::vector<std::string> order = Lines(walked.out);
+      const std::vector<std::string> order = OutputLines(walked.out);
       EXPECT_EQ(order.size(), static_cast<size_t>(count));
       if (!with_deleted) {
         const ProgramResult sorted = RunPython(kSortRecords, {table, tag});
         ASSERT_EQ(sorted.exit_code, 0) << sorted.err;
-        EXPECT_EQ(order, Lines(sorted.out));
+        EXPECT_EQ(order, OutputLines(sorted.out));
       }
       EXPECT_EQ(walked.out, DumpedOrder(tag));
     }
