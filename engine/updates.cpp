@@ -59,14 +59,45 @@ bool ShowStoredRecordToIndexes(WorkArea& area) {
   return true;
 }
 
-// Rewrites the record as it was stored before a change that could not be
-// finished, keeping the change's error as the one reported.
-void PutBackStoredRecord(WorkArea& area, const std::string& stored) {
+// Runs `undo` for a change that could not be finished, quietly, keeping the
+// change's error as the one reported.
+template <typename Undo>
+void UndoKeepingFailure(Undo undo) {
   const support::ErrorState failure = support::Errors();
   support::Errors().AutoReport = false;
-  area.record = stored;
-  PutDbfRecord(area, area.current_record);
+  undo();
   support::Errors() = failure;
+}
+
+// Rewrites the record as it was stored before a change that could not be
+// finished.
+void PutBackStoredRecord(WorkArea& area, const std::string& stored) {
+  UndoKeepingFailure([&] {
+    area.record = stored;
+    PutDbfRecord(area, area.current_record);
+  });
+}
+
+// Deletion and recall of an indexed table: the tags see the stored record
+// before and after its mark changes, so that a tag whose FOR condition asks
+// DELETED() gains or loses the record. A mark the tags could not follow is
+// taken back. The field buffer keeps the caller's values.
+void MarkIndexedRecord(WorkArea& area, bool deleted) {
+  if (!ShowStoredRecordToIndexes(area)) return;
+  WriteDeletedFlag(area, deleted);
+  if (support::ErrorCode() == 0) {
+    CallIndexSlot(Hooks().index.CompareKeys);
+    if (support::ErrorCode() != 0) UndoKeepingFailure([&] { WriteDeletedFlag(area, !deleted); });
+  }
+  LockSemaphore(false);
+}
+
+void MarkRecord(WorkArea& area, bool deleted) {
+  if (IndexInControl()) {
+    MarkIndexedRecord(area, deleted);
+  } else {
+    WriteDeletedFlag(area, deleted);
+  }
 }
 
 }  // namespace
@@ -140,7 +171,7 @@ void DeleteRec() {
     support::SetError(support::kRecordNotLocked, area->path + " Record not locked [DeleteRec]");
     return;
   }
-  if (RecordInRange(*area)) WriteDeletedFlag(*area, true);
+  if (RecordInRange(*area)) MarkRecord(*area, true);
 }
 
 void RecallRec() {
@@ -156,7 +187,7 @@ void RecallRec() {
     support::SetError(support::kInvalidOperation, area->path + " at EOF [RecallRec]");
     return;
   }
-  WriteDeletedFlag(*area, false);
+  MarkRecord(*area, false);
 }
 
 }  // namespace engine

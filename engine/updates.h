@@ -17,13 +17,14 @@ void Append();
 // locked in a shared table.
 void Replace();
 
-// Marks the current record deleted, writing only its deletion flag. Nothing
-// happens outside the record range. Error 1200 in a shared table unless the
-// current record is locked.
+// Marks the current record deleted, writing only its deletion flag. With an
+// index open the tags follow (a FOR condition may ask DELETED()), and a mark
+// they cannot follow is taken back. Nothing happens outside the record range.
+// Error 1200 in a shared table unless the current record is locked.
 void DeleteRec();
 
-// Clears the current record's deletion mark. Error 1200 as DeleteRec, 1103 at
-// end of file or on an empty table.
+// Clears the current record's deletion mark, with the tags following as for
+// DeleteRec. Error 1200 as DeleteRec, 1103 at end of file or on an empty table.
 void RecallRec();
 
 }  // namespace engine

@@ -163,6 +163,25 @@ TEST_F(IndexCommandsTest, CommandsThatChangeRecordsKeepEveryTagInStep) {
   ExpectOutput(Run({"find", "--exact", "books", "title", "NEW 74"}), "5\n");
 }
 
+TEST_F(IndexCommandsTest, ATagOfTheRecordsNotDeletedFollowsDeleteAndRecall) {
+  ASSERT_EQ(Run({"index", "books", "live", "UPPER(TITLE)", "--for", ".NOT. DELETED()"}).exit_code, 0);
+  ASSERT_EQ(Run({"index", "books", "gone", "YEAR", "--for", "DELETED()"}).exit_code, 0);
+  auto expect_sound = [&](int live, int gone) {
+    ExpectOutput(Run({"check", "books"}), "LIVE: " + std::to_string(live) +
+                                              " keys, in order, as the records give them\nGONE: " +
+                                              std::to_string(gone) + " keys, in order, as the records give them\n");
+  };
+  expect_sound(4, 0);
+  ExpectOutput(Run({"delete", "books", "2", "3"}), "");
+  expect_sound(2, 2);
+  ExpectFailure(Run({"find", "books", "live", "EMMA"}), 1,
+                "tomekeep-db find: tag live holds no key beginning with \"EMMA\"\n");
+  ExpectOutput(Run({"find", "books", "gone", "1878"}), "3\n");
+  ExpectOutput(Run({"recall", "books", "2"}), "");
+  expect_sound(3, 1);
+  ExpectOutput(Run({"find", "books", "live", "EMMA"}), "2\n");
+}
+
 TEST_F(IndexCommandsTest, ANewMemoTextKeepsTheIndexInStep) {
   ASSERT_EQ(Run({"create", "notes", "TITLE, C, 20, 0", "NOTES, M, 10, 0"}).exit_code, 0);
   ASSERT_EQ(Run({"append", "notes"}, "TITLE,NOTES\nb,first\na,second\n").exit_code, 0);
