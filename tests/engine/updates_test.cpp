@@ -360,12 +360,23 @@ TEST_F(IndexHookTest, ReplaceWithoutASwapBufferIsAnInternalError) {
   EXPECT_TRUE(calls_.calls.empty());
 }
 
-TEST_F(IndexHookTest, DeleteAndRecallLeaveTheIndexesAlone) {
+// The tags see the record before and after its mark changes, since a FOR
+// condition may ask DELETED().
+TEST_F(IndexHookTest, DeleteAndRecallShowTheStoredRecordBeforeAndAfterTheMark) {
   OpenTable({.exclusive = true});
+  engine::GO(2);
+  const std::vector<std::string> mark = {"lock", "SyncAll", "CompareKeys", "unlock"};
   calls_.calls.clear();
   engine::DeleteRec();
+  ExpectNoError();
+  EXPECT_EQ(calls_.calls, mark);
+  EXPECT_EQ(calls_.stored_name_at_sync, "Bob     ");
+  EXPECT_EQ(StoredRecord(2).substr(0, 4), "*Bob");
+  calls_.calls.clear();
   engine::RecallRec();
-  EXPECT_TRUE(calls_.calls.empty());
+  ExpectNoError();
+  EXPECT_EQ(calls_.calls, mark);
+  EXPECT_EQ(StoredRecord(2).substr(0, 4), " Bob");
 }
 
 TEST_F(IndexHookTest, AnUnindexedTableCallsNoSlot) {
