@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "index/make_index.h"
@@ -37,15 +38,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRecords = 1000000;
 
-const fs::path& BenchFolder() {
-  static const fs::path folder = [] {
-    fs::path path = fs::temp_directory_path() / ("tomekeep-index-bench-" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    std::atexit([] { fs::remove_all(BenchFolder()); });
-    return path;
-  }();
-  return folder;
-}
+fs::path BenchFolder() { return bench::BenchSubfolder("index-build"); }
 
 void PutU32(std::string& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));

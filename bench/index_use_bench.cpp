@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/navigation.h"
@@ -34,15 +35,7 @@ namespace fs = std::filesystem;
 constexpr int kRecords = 1000000;
 constexpr int kAppends = 100000;
 
-const fs::path& BenchFolder() {
-  static const fs::path folder = [] {
-    fs::path path = fs::temp_directory_path() / ("tomekeep-index-use-" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    std::atexit([] { fs::remove_all(BenchFolder()); });
-    return path;
-  }();
-  return folder;
-}
+fs::path BenchFolder() { return bench::BenchSubfolder("index-use"); }
 
 void StartIndexEngine() {
   static bool started = false;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/internal/memo_create.h"
@@ -43,15 +44,7 @@ namespace fs = std::filesystem;
 constexpr int kMemos = 100000;
 constexpr size_t kMemoSize = 1024;
 
-const fs::path& BenchFolder() {
-  static const fs::path folder = [] {
-    fs::path path = fs::temp_directory_path() / ("tomekeep-memo-bench-" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    std::atexit([] { fs::remove_all(BenchFolder()); });
-    return path;
-  }();
-  return folder;
-}
+fs::path BenchFolder() { return bench::BenchSubfolder("memo"); }
 
 void StartEngine() {
   static bool started = false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/bench_folder.h"
 #include "engine/fields.h"
 #include "engine/locate.h"
 #include "engine/locks.h"
@@ -28,16 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the system's temporary folder, removed at exit.
-const fs::path& BenchFolder() {
-  static const fs::path folder = [] {
-    fs::path path = fs::temp_directory_path() / ("tomekeep-bench-" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    std::atexit([] { fs::remove_all(BenchFolder()); });
-    return path;
-  }();
-  return folder;
-}
+fs::path BenchFolder() { return bench::BenchSubfolder("updates"); }
 
 // The catalog-like layout both sides write: TITLE C40, AUTHOR C30, YEAR N4,
 // PRICE N8.2, BOUGHT D, OWNED L (record length 92).
