@@ -70,7 +70,8 @@ class TVxFileDataSet : public TVxCDataSet {
  protected:
   bool VxiOpenTable(const std::string& fileName) override;
   // Runs after a successful open: opens, verifies or rebuilds the table's
-  // index file as CreateIndex and IndexList ask. Failures stay recorded.
+  // index file as CreateIndex and IndexList ask; a read-only table only opens
+  // the index file it finds. Failures stay recorded.
   virtual void OpenIndexStep();
   void s_AppendWithLock() override;
   void s_DeleteWithLock() override;
@@ -88,6 +89,7 @@ class TVxFileDataSet : public TVxCDataSet {
   void CloseAfterFailedIndexStep(bool flaggedBefore);
   TCreateIndexType StateForExistingIndex(TCreateIndexType state, const std::string& indexFile);
   void BuildIndex(const std::string& indexFile);
+  void OpenIndexForReading(const std::string& indexFile);
   bool SearchIndex(const std::string& key, bool exact, const char* routine);
 
   friend class TVxBlobStream;

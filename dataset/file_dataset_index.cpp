@@ -66,14 +66,16 @@ std::string TVxFileDataSet::IndexFileName() const { return support::ForceExtensi
 
 void TVxFileDataSet::OpenIndexStep() {
   if (Designing()) return;
+  const bool listed = IndexListTagCount(IndexList) > 0;
+  if (!listed && !engine::HasProductionIndex()) return;
+  const std::string indexFile = IndexFileName();
+  if (ReadOnly()) return OpenIndexForReading(indexFile);
   TCreateIndexType state = CreateIndex;
-  if (IndexListTagCount(IndexList) > 0) {
+  if (listed) {
     engine::SetProductionIndex(true);
   } else {
     state = ciNever;
-    if (!engine::HasProductionIndex()) return;
   }
-  const std::string indexFile = IndexFileName();
   if (state == ciNever) {
     mdx::SetIndexTo(indexFile);
     return;
@@ -95,6 +97,16 @@ TCreateIndexType TVxFileDataSet::StateForExistingIndex(TCreateIndexType state, c
     state = ciAlways;
   }
   return state;
+}
+
+// A read-only table is opened for reading alone: it can neither build nor
+// mend an index, nor mark its header for one. The index file it finds is
+// opened as it is, whatever CreateIndex says; when there is none, or none
+// that can be used, the table is read in record order, as after a vetoed
+// build. Any other failure stays recorded and fails the open.
+void TVxFileDataSet::OpenIndexForReading(const std::string& indexFile) {
+  support::AutoReportOff quiet;
+  if (!mdx::SetIndexTo(indexFile) && IndexFileUnusable(support::ErrorCode())) support::ClearErrorCode();
 }
 
 void TVxFileDataSet::BuildIndex(const std::string& indexFile) {

@@ -78,10 +78,47 @@ void CloseIndexOf(uint8_t area_number) {
   if (logged_in) HandleSemafore(area_number, SemaphoreAction::kLogout);
 }
 
+bool ReadingOnly(const engine::WorkArea& area) { return (area.file.Mode() & 0x03) == platform::kAccessRead; }
+
+// The index file is opened as its table is: a table open for reading alone
+// opens it for reading alone, with the table's own sharing, so that an index
+// file or a medium that cannot be written still serves.
+uint8_t IndexFileMode(const engine::WorkArea& area) {
+  if (ReadingOnly(area)) return area.file.Mode();
+  return area.exclusive ? platform::kModeExclusive : platform::kModeShared;
+}
+
+// What registering as an index user gave.
+enum class Login { kLoggedIn, kNotPossible, kFailed };
+
+// A table open for reading alone may find the semaphore file impossible to
+// make or write (a folder or medium nobody may write, a file of another
+// user's). It then reads the index without being registered: writers will
+// not wait for it, and it does not learn of their changes through the change
+// counter. Any other failure stays recorded.
+Login LogIn(engine::WorkArea& area, uint8_t area_number) {
+  if (!ReadingOnly(area)) {
+    HandleSemafore(area_number, SemaphoreAction::kLogin);
+    return support::ErrorCode() == 0 ? Login::kLoggedIn : Login::kFailed;
+  }
+  uint16_t code = 0;
+  std::string detail;
+  {
+    support::AutoReportOff quiet;
+    HandleSemafore(area_number, SemaphoreAction::kLogin);
+    code = support::ErrorCode();
+    if (code != 0) detail = support::TakeErrorDetail();
+    support::ClearErrorCode();
+  }
+  if (code == 0) return Login::kLoggedIn;
+  if (code == platform::kIoAccessDenied || code == platform::kIoWriteProtected) return Login::kNotPossible;
+  support::SetError(code, detail);
+  return Login::kFailed;
+}
+
 bool OpenTags(engine::WorkArea& area, uint8_t area_number, const std::string& path, AreaIndex& index) {
   ReadBracket reading;
-  const uint8_t mode = area.exclusive ? platform::kModeExclusive : platform::kModeShared;
-  if (!OpenIndexFile(path, mode, area, IndexKeySources(), index.index)) return false;
+  if (!OpenIndexFile(path, IndexFileMode(area), area, IndexKeySources(), index.index)) return false;
   index.positions.assign(index.index.tags.size(), TagPosition{});
   index.natural_order = !index.HasTags();
   (void)area_number;
@@ -202,9 +239,9 @@ bool SetIndexTo(const std::string& name) {
   }
   auto opened = std::make_unique<AreaIndex>();
   if (!area->exclusive) {
-    HandleSemafore(area_number, SemaphoreAction::kLogin);
-    if (support::ErrorCode() != 0) return false;
-    opened->logged_in = true;
+    const Login login = LogIn(*area, area_number);
+    if (login == Login::kFailed) return false;
+    opened->logged_in = login == Login::kLoggedIn;
   }
   engine::RefreshRecordCount(*area);
   if (!OpenTags(*area, area_number, path, *opened)) {

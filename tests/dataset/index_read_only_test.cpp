@@ -1,0 +1,354 @@
+// A read-only table component with an index: an existing index is opened for
+// reading and searched whatever CreateIndex asks, nothing is ever built or
+// written, a missing or unusable index leaves the table in record order, and
+// an index file or folder that cannot be written at all still works.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/area_queries.h"
+#include "index/area_index.h"
+#include "index/index_order.h"
+#include "index/semaphore.h"
+#include "platform/files.h"
+#include "support/errors.h"
+#include "support/text.h"
+#include "tests/common/engine_tables.h"
+#include "tests/common/private_mounts.h"
+#include "tests/common/second_process.h"
+#include "tests/dataset/indexed_fixture.h"
+
+namespace {
+
+using testing_support::DbfBuilder;
+using testing_support::ReadAllBytes;
+
+const std::vector<std::string> kTwoTags = {"TITLE,F,F,UPPER(TITLE)", "", "YEAR,T,F,YEAR", "YEAR > 1990"};
+const std::vector<std::string> kTitleOrder = {"apple", "Mango", "Zebra"};
+const std::vector<std::string> kRecordOrder = {"Zebra", "apple", "Mango"};
+
+// Makes a file or folder read-only for this process's mounts: the system
+// refuses every write to it (EROFS), root's included.
+std::string MountReadOnly(const std::string& path) {
+  if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    return "read-only bind mount of " + path + ": " + std::strerror(errno);
+  }
+  return {};
+}
+
+int ChildResult() {
+  std::fflush(stdout);
+  return ::testing::Test::HasFailure() ? 1 : 0;
+}
+
+class IndexReadOnlyTest : public testing_dataset::IndexedDatasetTest {
+ protected:
+  // BOOKS.DBF: TITLE C(12), YEAR N(4), three records out of title order.
+  void WriteBooks(uint8_t productionFlag = 0) {
+    DbfBuilder table;
+    table.Field("TITLE", 'C', 12).Field("YEAR", 'N', 4).ProductionIndex(productionFlag);
+    table.Record("Zebra       1999").Record("apple       1985").Record("Mango       2001");
+    table.WriteTo(PathOf("BOOKS.DBF"));
+  }
+
+  // BOOKS.DBF with its index file holding kTwoTags, built by a writable open.
+  void WriteIndexedBooks() {
+    WriteBooks();
+    auto writer = Books(kTwoTags);
+    writer->SetReadOnly(false);
+    writer->Open();
+    ASSERT_TRUE(writer->Active());
+    writer->Close();
+    before_.clear();
+    after_.clear();
+    windows_ui_.windows.clear();
+  }
+
+  // A closed read-only component on BOOKS.DBF that records its make-index
+  // events.
+  std::unique_ptr<dataset::TVxDbf> Books(const std::vector<std::string>& indexList,
+                                         dataset::TCreateIndexType createIndex = dataset::ciNotFound) {
+    auto dbf = std::make_unique<dataset::TVxDbf>();
+    dbf->SetName("dbf");
+    dbf->SetReadOnly(true);
+    dbf->IndexList = indexList;
+    dbf->CreateIndex = createIndex;
+    dbf->OnBeforeMakeIndex = [this](const std::string& name, bool&) { before_.push_back(name); };
+    dbf->OnAfterMakeIndex = [this](const std::string& name) { after_.push_back(name); };
+    dbf->SetDbfFileName(PathOf("BOOKS.DBF"));
+    return dbf;
+  }
+
+  static std::vector<std::string> TitlesInOrder(dataset::TVxDbf& dbf) {
+    std::vector<std::string> titles;
+    for (dbf.First(); !dbf.Eof(); dbf.Next()) titles.push_back(Title(dbf));
+    return titles;
+  }
+  static std::string Title(dataset::TVxDbf& dbf) { return support::TrimBlanks(dbf.GetFieldStr("TITLE")); }
+
+  // The bytes of every file in the folder, by name (the sort folder aside).
+  std::map<std::string, std::vector<unsigned char>> FolderBytes() {
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(temp_.Path())) {
+      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadAllBytes(entry.path().string());
+    }
+    return files;
+  }
+
+  // The index open on the component's work area is open for reading only.
+  static void ExpectIndexOpenForReading(dataset::TVxDbf& dbf) {
+    mdx::AreaIndex* index = mdx::IndexOfArea(dbf.WorkArea());
+    ASSERT_NE(index, nullptr);
+    const uint8_t mode = index->index.file.File().Mode();
+    EXPECT_EQ(mode & 0x03, platform::kAccessRead);
+  }
+
+  // Searches and walks the TITLE order of an open component.
+  static void ExpectSearchesInTitleOrder(dataset::TVxDbf& dbf) {
+    EXPECT_EQ(TitlesInOrder(dbf), kTitleOrder);
+    EXPECT_TRUE(dbf.Find("MAN"));
+    EXPECT_EQ(Title(dbf), "Mango");
+    dbf.Next();
+    EXPECT_EQ(Title(dbf), "Zebra");
+    EXPECT_FALSE(dbf.FindExact("ZEB"));
+    EXPECT_TRUE(dbf.FindExact("ZEBRA"));
+    EXPECT_EQ(dbf.RecNo(), 1);
+    EXPECT_TRUE(dbf.Locate("", std::string("AP"), db::loPartialKey));
+    EXPECT_EQ(Title(dbf), "apple");
+    EXPECT_FALSE(dbf.Locate("", std::string("AP"), {}));
+    EXPECT_EQ(support::ErrorCode(), 0);
+  }
+
+  std::vector<std::string> before_;
+  std::vector<std::string> after_;
+};
+
+// Settings under which a writable component would open, check or rebuild
+// the existing index file; the read-only one opens it as it is.
+struct ExistingIndexCase {
+  const char* what;
+  std::vector<std::string> indexList;
+  dataset::TCreateIndexType createIndex;
+  bool exclusive;
+  uint8_t productionFlag;
+};
+
+TEST_F(IndexReadOnlyTest, AnExistingIndexIsOpenedForReadingAndNothingIsWritten) {
+  const ExistingIndexCase cases[] = {
+      {"not found", kTwoTags, dataset::ciNotFound, false, 1},
+      {"always", kTwoTags, dataset::ciAlways, false, 1},
+      {"always, exclusive", kTwoTags, dataset::ciAlways, true, 1},
+      {"verify, same tags", kTwoTags, dataset::ciVerifyHeader, false, 1},
+      {"verify, other tags", {"YEAR,F,F,YEAR", ""}, dataset::ciVerifyHeader, false, 1},
+      {"verify, other tags, exclusive", {"YEAR,F,F,YEAR", ""}, dataset::ciVerifyHeader, true, 1},
+      {"empty list, flagged table", {}, dataset::ciAlways, false, 1},
+      {"list, table not flagged", kTwoTags, dataset::ciAlways, false, 0},
+  };
+  WriteIndexedBooks();
+  for (const ExistingIndexCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBooks(c.productionFlag);
+    const auto files = FolderBytes();
+    auto dbf = Books(c.indexList, c.createIndex);
+    dbf->SetExclusive(c.exclusive);
+    dbf->Open();
+    ASSERT_TRUE(dbf->Active());
+    EXPECT_EQ(mdx::CurrentOrder(), 1);
+    EXPECT_FALSE(dbf->IsSequenced());
+    ExpectIndexOpenForReading(*dbf);
+    EXPECT_EQ(mdx::SemaphoreState(dbf->WorkArea()).logged_in, !c.exclusive);
+    ExpectSearchesInTitleOrder(*dbf);
+    dbf->Close();
+    EXPECT_EQ(support::ErrorCode(), 0);
+    EXPECT_TRUE(before_.empty());
+    EXPECT_TRUE(after_.empty());
+    EXPECT_TRUE(windows_ui_.windows.empty());
+    EXPECT_EQ(FolderBytes(), files);
+  }
+}
+
+// Where a writable component would build the index file (or fail for a
+// flagged table without one), the read-only one opens the table in record
+// order without an index.
+struct NoUsableIndexCase {
+  const char* what;
+  std::vector<std::string> indexList;
+  dataset::TCreateIndexType createIndex;
+  uint8_t productionFlag;
+  std::vector<unsigned char> indexBytes;  // empty: no index file
+};
+
+TEST_F(IndexReadOnlyTest, WithoutAUsableIndexTheTableOpensInRecordOrder) {
+  const std::vector<unsigned char> garbage(4096, 0xEE);
+  const NoUsableIndexCase cases[] = {
+      {"missing, not found", kTwoTags, dataset::ciNotFound, 0, {}},
+      {"missing, always", kTwoTags, dataset::ciAlways, 0, {}},
+      {"missing, verify", kTwoTags, dataset::ciVerifyHeader, 1, {}},
+      {"missing, flagged table, empty list", {}, dataset::ciNotFound, 1, {}},
+      {"unusable, not found", kTwoTags, dataset::ciNotFound, 1, garbage},
+      {"unusable, verify", kTwoTags, dataset::ciVerifyHeader, 1, garbage},
+      {"unusable, flagged table, empty list", {}, dataset::ciNotFound, 1, garbage},
+  };
+  for (const NoUsableIndexCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBooks(c.productionFlag);
+    std::filesystem::remove(PathOf("BOOKS.MDX"));
+    if (!c.indexBytes.empty()) testing_support::WriteAllBytes(PathOf("BOOKS.MDX"), c.indexBytes);
+    const auto files = FolderBytes();
+    auto dbf = Books(c.indexList, c.createIndex);
+    dbf->Open();
+    ASSERT_TRUE(dbf->Active());
+    EXPECT_EQ(support::ErrorCode(), 0);
+    EXPECT_EQ(mdx::CurrentOrder(), 0);
+    EXPECT_TRUE(dbf->IsSequenced());
+    EXPECT_EQ(TitlesInOrder(*dbf), kRecordOrder);
+    EXPECT_FALSE(dbf->Find("MAN"));
+    EXPECT_EQ(support::ErrorCode(), 221);
+    EXPECT_EQ(support::TakeErrorDetail(),
+              "Index not open. (DBF=" + testing_support::EnginePath(PathOf("BOOKS.DBF")) + ") [Find]");
+    EXPECT_TRUE(dbf->Locate("TITLE", std::string("Man"), db::loPartialKey));
+    EXPECT_EQ(dbf->RecNo(), 3);
+    dbf->Close();
+    EXPECT_TRUE(before_.empty());
+    EXPECT_TRUE(after_.empty());
+    EXPECT_EQ(FolderBytes(), files);
+  }
+}
+
+// A failure that says nothing about the index file itself (here another
+// program holding the table's semaphore byte past the wait) fails the open as
+// it does for a writable table.
+TEST_F(IndexReadOnlyTest, OtherFailuresToOpenTheIndexStillFailTheOpen) {
+  WriteIndexedBooks();
+  const auto files = FolderBytes();
+  mdx::SemaphoreWaitTimes().region_lock = std::chrono::milliseconds(50);
+  platform::File other;
+  ASSERT_EQ(other.Open(PathOf("BOOKS.DBF"), platform::kModeShared), 0);
+  ASSERT_EQ(other.LockRange(0x40000000, 1), 0);
+  auto dbf = Books(kTwoTags);
+  EXPECT_EQ(testing_dataset::MessageOf([&] { dbf->Open(); }),
+            "Dataset error: Error # 1202 (Semaphore file error. Possible solutions: log into network or load "
+            "SHARE.EXE before running Windows)\r\nCannot lock database for: " +
+                testing_support::EnginePath(PathOf("BOOKS.DBF")) + " Action=LOGIN [Database Semaphore]");
+  EXPECT_FALSE(dbf->Active());
+  support::ClearErrorCode();
+  other.Close();
+  EXPECT_EQ(FolderBytes(), files);
+  EXPECT_TRUE(before_.empty());
+}
+
+// A shared read-only table still logs in as an index user, so it learns of
+// another program's changes and is counted while it reads.
+TEST_F(IndexReadOnlyTest, ASharedReadOnlyTableSeesTheChangesOfAWriter) {
+  WriteIndexedBooks();
+  auto reader = Books(kTwoTags);
+  reader->Open();
+  ASSERT_TRUE(reader->Active());
+  EXPECT_EQ(mdx::SemaphoreState(reader->WorkArea()).login_count, 1);
+  auto writer = Books(kTwoTags);
+  writer->SetName("writer");
+  writer->SetReadOnly(false);
+  writer->Open();
+  ASSERT_TRUE(writer->Active());
+  EXPECT_EQ(mdx::SemaphoreState(writer->WorkArea()).login_count, 2);
+  writer->Append();
+  writer->SetFieldStr("TITLE", "Banana");
+  writer->SetFieldStr("YEAR", "2010");
+  writer->Post();
+  EXPECT_TRUE(reader->Find("BAN"));
+  EXPECT_EQ(reader->RecNo(), 4);
+  EXPECT_EQ(TitlesInOrder(*reader), (std::vector<std::string>{"apple", "Banana", "Mango", "Zebra"}));
+  writer->Close();
+  reader->Close();
+  EXPECT_EQ(support::ErrorCode(), 0);
+  EXPECT_FALSE(platform::FileExists(PathOf("BOOKS.@S@")));
+}
+
+// Files that nobody may write, root included: an index file on its own, and
+// the whole folder, where not even the semaphore file can be made.
+TEST_F(IndexReadOnlyTest, AnIndexFileOrFolderThatCannotBeWrittenIsStillRead) {
+  WriteIndexedBooks();
+  WriteBooks(1);
+  const auto files = FolderBytes();
+  struct Case {
+    const char* what;
+    std::string readOnly;  // what is mounted read-only
+    bool exclusive;
+    bool loggedIn;
+  };
+  const Case cases[] = {
+      {"index file, shared", PathOf("BOOKS.MDX"), false, true},
+      {"index file, exclusive", PathOf("BOOKS.MDX"), true, false},
+      {"folder, shared", temp_.Path(), false, false},
+      {"folder, exclusive", temp_.Path(), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::fflush(stdout);
+    EXPECT_EQ(testing_support::RunInChild([&] {
+                const std::string refused = testing_support::EnterPrivateMounts();
+                if (!refused.empty()) {
+                  ADD_FAILURE() << refused;
+                  return ChildResult();
+                }
+                EXPECT_EQ(MountReadOnly(c.readOnly), "");
+                auto dbf = Books(kTwoTags, dataset::ciAlways);
+                dbf->SetExclusive(c.exclusive);
+                dbf->Open();
+                EXPECT_TRUE(dbf->Active());
+                if (!dbf->Active()) return ChildResult();
+                EXPECT_EQ(mdx::CurrentOrder(), 1);
+                EXPECT_EQ(mdx::SemaphoreState(dbf->WorkArea()).logged_in, c.loggedIn);
+                ExpectSearchesInTitleOrder(*dbf);
+                dbf->Close();
+                EXPECT_EQ(support::ErrorCode(), 0);
+                EXPECT_TRUE(before_.empty());
+                return ChildResult();
+              }),
+              0);
+    EXPECT_EQ(FolderBytes(), files);
+  }
+}
+
+// Another program has the index in use (its semaphore file is dated today)
+// in a folder this program cannot write: the read-only table reads the index
+// without logging in.
+TEST_F(IndexReadOnlyTest, AnotherProgramsSemaphoreFileInAFolderThatCannotBeWritten) {
+  WriteIndexedBooks();
+  WriteBooks(1);
+  const std::string semaphore = PathOf("BOOKS.@S@");
+  testing_support::WriteAllBytes(semaphore, {1, 0, 0, 0});
+  DateFile(semaphore, 2026, 12, 13);
+  const auto files = FolderBytes();
+  std::fflush(stdout);
+  EXPECT_EQ(testing_support::RunInChild([&] {
+              const std::string refused = testing_support::EnterPrivateMounts();
+              if (!refused.empty()) {
+                ADD_FAILURE() << refused;
+                return ChildResult();
+              }
+              EXPECT_EQ(MountReadOnly(temp_.Path()), "");
+              auto dbf = Books(kTwoTags);
+              dbf->Open();
+              EXPECT_TRUE(dbf->Active());
+              if (!dbf->Active()) return ChildResult();
+              EXPECT_FALSE(mdx::SemaphoreState(dbf->WorkArea()).logged_in);
+              ExpectSearchesInTitleOrder(*dbf);
+              dbf->Close();
+              EXPECT_EQ(support::ErrorCode(), 0);
+              return ChildResult();
+            }),
+            0);
+  EXPECT_EQ(FolderBytes(), files);
+}
+
+}  // namespace
