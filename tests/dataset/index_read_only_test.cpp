@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -104,12 +105,14 @@ class IndexReadOnlyTest : public testing_dataset::IndexedDatasetTest {
     return files;
   }
 
-  // The index open on the component's work area is open for reading only.
+  // The index open on the component's work area is open as its table is:
+  // for reading only, with the table's sharing.
   static void ExpectIndexOpenForReading(dataset::TVxDbf& dbf) {
     mdx::AreaIndex* index = mdx::IndexOfArea(dbf.WorkArea());
     ASSERT_NE(index, nullptr);
     const uint8_t mode = index->index.file.File().Mode();
     EXPECT_EQ(mode & 0x03, platform::kAccessRead);
+    EXPECT_EQ(mode, engine::AreaFileMode(dbf.WorkArea()));
   }
 
   // Searches and walks the TITLE order of an open component.
@@ -127,6 +130,9 @@ class IndexReadOnlyTest : public testing_dataset::IndexedDatasetTest {
     EXPECT_FALSE(dbf.Locate("", std::string("AP"), {}));
     EXPECT_EQ(support::ErrorCode(), 0);
   }
+
+  void ExpectReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, bool loggedIn);
+  void ReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, bool loggedIn);
 
   std::vector<std::string> before_;
   std::vector<std::string> after_;
@@ -273,6 +279,40 @@ TEST_F(IndexReadOnlyTest, ASharedReadOnlyTableSeesTheChangesOfAWriter) {
   EXPECT_FALSE(platform::FileExists(PathOf("BOOKS.@S@")));
 }
 
+// Opens BOOKS.DBF read-only with kTwoTags and ciAlways in a child process in
+// which `readOnly` (a file or the folder) cannot be written by anyone, and
+// searches it; the child's mounts go with it.
+void IndexReadOnlyTest::ExpectReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, bool loggedIn) {
+  std::fflush(stdout);
+  EXPECT_EQ(testing_support::RunInChild([&] {
+              // An exception must not leave the child for the test framework,
+              // which would go on running the other tests in it.
+              try {
+                ReadWithMountedReadOnly(readOnly, exclusive, loggedIn);
+              } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+              }
+              return ChildResult();
+            }),
+            0);
+}
+
+void IndexReadOnlyTest::ReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, bool loggedIn) {
+  const std::string refused = testing_support::EnterPrivateMounts();
+  ASSERT_EQ(refused, "");
+  ASSERT_EQ(MountReadOnly(readOnly), "");
+  auto dbf = Books(kTwoTags, dataset::ciAlways);
+  dbf->SetExclusive(exclusive);
+  dbf->Open();
+  ASSERT_TRUE(dbf->Active());
+  EXPECT_EQ(mdx::CurrentOrder(), 1);
+  EXPECT_EQ(mdx::SemaphoreState(dbf->WorkArea()).logged_in, loggedIn);
+  ExpectSearchesInTitleOrder(*dbf);
+  dbf->Close();
+  EXPECT_EQ(support::ErrorCode(), 0);
+  EXPECT_TRUE(before_.empty());
+}
+
 // Files that nobody may write, root included: an index file on its own, and
 // the whole folder, where not even the semaphore file can be made.
 TEST_F(IndexReadOnlyTest, AnIndexFileOrFolderThatCannotBeWrittenIsStillRead) {
@@ -281,7 +321,7 @@ TEST_F(IndexReadOnlyTest, AnIndexFileOrFolderThatCannotBeWrittenIsStillRead) {
   const auto files = FolderBytes();
   struct Case {
     const char* what;
-    std::string readOnly;  // what is mounted read-only
+    std::string readOnly;
     bool exclusive;
     bool loggedIn;
   };
@@ -293,62 +333,26 @@ TEST_F(IndexReadOnlyTest, AnIndexFileOrFolderThatCannotBeWrittenIsStillRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::fflush(stdout);
-    EXPECT_EQ(testing_support::RunInChild([&] {
-                const std::string refused = testing_support::EnterPrivateMounts();
-                if (!refused.empty()) {
-                  ADD_FAILURE() << refused;
-                  return ChildResult();
-                }
-                EXPECT_EQ(MountReadOnly(c.readOnly), "");
-                auto dbf = Books(kTwoTags, dataset::ciAlways);
-                dbf->SetExclusive(c.exclusive);
-                dbf->Open();
-                EXPECT_TRUE(dbf->Active());
-                if (!dbf->Active()) return ChildResult();
-                EXPECT_EQ(mdx::CurrentOrder(), 1);
-                EXPECT_EQ(mdx::SemaphoreState(dbf->WorkArea()).logged_in, c.loggedIn);
-                ExpectSearchesInTitleOrder(*dbf);
-                dbf->Close();
-                EXPECT_EQ(support::ErrorCode(), 0);
-                EXPECT_TRUE(before_.empty());
-                return ChildResult();
-              }),
-              0);
+    ExpectReadWithMountedReadOnly(c.readOnly, c.exclusive, c.loggedIn);
     EXPECT_EQ(FolderBytes(), files);
   }
 }
 
-// Another program has the index in use (its semaphore file is dated today)
-// in a folder this program cannot write: the read-only table reads the index
-// without logging in.
-TEST_F(IndexReadOnlyTest, AnotherProgramsSemaphoreFileInAFolderThatCannotBeWritten) {
+// Another program has the index in use (its semaphore file is dated today),
+// and this program cannot write the semaphore file: the read-only table reads
+// the index without logging in.
+TEST_F(IndexReadOnlyTest, ASemaphoreFileThatCannotBeWrittenIsLeftAlone) {
   WriteIndexedBooks();
   WriteBooks(1);
   const std::string semaphore = PathOf("BOOKS.@S@");
   testing_support::WriteAllBytes(semaphore, {1, 0, 0, 0});
   DateFile(semaphore, 2026, 12, 13);
   const auto files = FolderBytes();
-  std::fflush(stdout);
-  EXPECT_EQ(testing_support::RunInChild([&] {
-              const std::string refused = testing_support::EnterPrivateMounts();
-              if (!refused.empty()) {
-                ADD_FAILURE() << refused;
-                return ChildResult();
-              }
-              EXPECT_EQ(MountReadOnly(temp_.Path()), "");
-              auto dbf = Books(kTwoTags);
-              dbf->Open();
-              EXPECT_TRUE(dbf->Active());
-              if (!dbf->Active()) return ChildResult();
-              EXPECT_FALSE(mdx::SemaphoreState(dbf->WorkArea()).logged_in);
-              ExpectSearchesInTitleOrder(*dbf);
-              dbf->Close();
-              EXPECT_EQ(support::ErrorCode(), 0);
-              return ChildResult();
-            }),
-            0);
-  EXPECT_EQ(FolderBytes(), files);
+  for (const std::string& readOnly : {semaphore, temp_.Path()}) {
+    SCOPED_TRACE(readOnly);
+    ExpectReadWithMountedReadOnly(readOnly, false, false);
+    EXPECT_EQ(FolderBytes(), files);
+  }
 }
 
 }  // namespace
