@@ -124,14 +124,15 @@ bool FollowChange(AreaIndex& index, size_t tag, engine::WorkArea& area, uint8_t 
 }
 
 // Runs a maintenance hook on the current work area's index, with the tags
-// re-read first when another program changed them.
+// re-read first when another program changed them. The file's size is taken
+// again in any case: new blocks must go after any that another program appended.
 template <typename Body>
 void Maintain(Body body) {
   AreaIndex* index = CurrentIndex();
   engine::WorkArea* area = engine::CurrentWorkArea();
   if (index == nullptr || area == nullptr || !index->HasTags()) return;
   const uint8_t area_number = engine::CurrentArea();
-  if (!ReadAnchorsIfChanged(*index, *area, area_number)) return;
+  if (!RefreshIndexSize(*index) || !ReadAnchorsIfChanged(*index, *area, area_number)) return;
   body(*index, *area, area_number);
 }
 
@@ -211,16 +212,22 @@ bool SoftSyncIndex(AreaIndex& index, engine::WorkArea& area, uint8_t area_number
   return true;
 }
 
-bool ReadAnchorsIfChanged(AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
+bool RefreshIndexSize(AreaIndex& index) {
   if (!index.logged_in) return true;
   MdxFile& file = index.index.file;
-  // Another program may have appended nodes at any time: new blocks must go
-  // after theirs.
   if (const int result = file.RefreshSize(); result != 0) {
     support::SetError(static_cast<uint16_t>(result), "Error reading index file:  " + file.Name() + " [ReadAnchorNodes]");
     return false;
   }
-  if (!IndexChangedByOthers(area_number)) return true;
+  return true;
+}
+
+bool ReadAnchorsIfChanged(AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
+  if (!index.logged_in || !IndexChangedByOthers(area_number)) return true;
+  MdxFile& file = index.index.file;
+  // Nodes read before may have changed, and new ones may have been added.
+  file.ForgetNodes();
+  if (!RefreshIndexSize(index)) return false;
   for (OpenTag& tag : index.index.tags) {
     int result = 0;
     if (!file.ReadTagHeader(tag.header_page, tag.header, &result)) {
