@@ -49,19 +49,22 @@ bool RemoveKey(AreaIndex& index, size_t tag, uint8_t area_number, const std::vec
   return result != RemoveResult::kFailed;
 }
 
-// After a unique tag lost its entry for `key`, the lowest other record with
-// that key (passing the FOR expression) takes its place, as a rebuild would
-// give it.
+// After a unique tag lost its entry for `key`, held by `record`, the lowest
+// other record with that key (passing the FOR expression) takes its place, as
+// a rebuild would give it. A unique tag holds the lowest record of each key,
+// so no record before `record` has it: the search starts after it.
 bool RefillUniqueKey(AreaIndex& index, size_t tag, engine::WorkArea& area, uint8_t area_number,
-                     const std::vector<uint8_t>& key) {
+                     const std::vector<uint8_t>& key, uint32_t record) {
   OpenTag& open = index.index.tags[tag];
   uint32_t lowest = 0;
   support::ClearErrorCode();
-  const bool read = ForEachRecordKey(area, open.layout.key_length, *open.keys, [&](uint32_t record, const uint8_t* k) {
+  const auto same_key = [&](uint32_t candidate, const uint8_t* k) {
     if (open.order.Compare(k, key.data()) != 0) return true;
-    lowest = record;
+    lowest = candidate;
     return false;
-  });
+  };
+  const bool read =
+      ForEachRecordKey(area, open.layout.key_length, *open.keys, same_key, nullptr, static_cast<int32_t>(record) + 1);
   if (!read && support::ErrorCode() != 0) return false;
   bool inserted = false;
   return lowest == 0 || InsertKey(index, tag, area_number, key, lowest, inserted);
@@ -118,7 +121,7 @@ bool FollowChange(AreaIndex& index, size_t tag, engine::WorkArea& area, uint8_t 
     return false;
   }
   if (open.header.Unique() && removed && !(passes && SameKey(open, position.old_key, key))) {
-    return RefillUniqueKey(index, tag, area, area_number, position.old_key);
+    return RefillUniqueKey(index, tag, area, area_number, position.old_key, record);
   }
   return true;
 }
