@@ -106,11 +106,14 @@ bool OpenIndexed(const std::string& tag, bool exclusive) {
   return support::ErrorCode() == 0;
 }
 
-// Argument: 1 for the table open exclusively, 0 shared.
+// Finds titles of records drawn at random from the first `spread` records.
+// Arguments: 1 for the table open exclusively, 0 shared; the spread. Over
+// all 1,000,000 records most searches read their leaf from the file; over
+// 10,000 the nodes they need soon all stay in memory.
 void BM_FindRandomTitle(benchmark::State& state) {
   if (!OpenIndexed("TITLE", state.range(0) != 0)) return state.SkipWithError("the index could not be opened");
   std::mt19937 random(42);
-  std::uniform_int_distribution<int> record(0, kRecords - 1);
+  std::uniform_int_distribution<int> record(0, static_cast<int>(state.range(1)) - 1);
   int64_t found = 0;
   for (auto _ : state) {
     const std::string key = "TITLE " + Title(record(random)).substr(6);
@@ -182,7 +185,12 @@ void BM_AppendsNoIndex(benchmark::State& state) { Appends(state, false); }
 
 }  // namespace
 
-BENCHMARK(BM_FindRandomTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindRandomTitle)
+    ->Args({0, kRecords})
+    ->Args({1, kRecords})
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkIndexOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_WalkRecordOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ChangeUniqueKeyHolder)->Unit(benchmark::kMillisecond)->Iterations(20);
