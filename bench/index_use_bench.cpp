@@ -73,10 +73,11 @@ void AppendRecord(int i) {
   engine::Append();
 }
 
+// A character tag, a numeric one and a descending unique one.
 const mdx::IndexTagDefs& ThreeTags() {
   static const mdx::IndexTagDefs tags = {mdx::IndexTagDef{"TITLE", "UPPER(TITLE)", "", false, false},
                                          mdx::IndexTagDef{"PRICE", "PRICE", "", false, false},
-                                         mdx::IndexTagDef{"YEARTITLE", "STR(YEAR,4)+TITLE", "", true, false}};
+                                         mdx::IndexTagDef{"YEARTITLE", "STR(YEAR,4)+TITLE", "", true, true}};
   return tags;
 }
 
@@ -105,11 +106,14 @@ bool OpenIndexed(const std::string& tag, bool exclusive) {
   return support::ErrorCode() == 0;
 }
 
-// Argument: 1 for the table open exclusively, 0 shared.
+// Finds titles of records drawn at random from the first `spread` records.
+// Arguments: 1 for the table open exclusively, 0 shared; the spread. Over
+// all 1,000,000 records most searches read their leaf from the file; over
+// 10,000 the nodes they need soon all stay in memory.
 void BM_FindRandomTitle(benchmark::State& state) {
   if (!OpenIndexed("TITLE", state.range(0) != 0)) return state.SkipWithError("the index could not be opened");
   std::mt19937 random(42);
-  std::uniform_int_distribution<int> record(0, kRecords - 1);
+  std::uniform_int_distribution<int> record(0, static_cast<int>(state.range(1)) - 1);
   int64_t found = 0;
   for (auto _ : state) {
     const std::string key = "TITLE " + Title(record(random)).substr(6);
@@ -133,6 +137,29 @@ void Walk(benchmark::State& state, const std::string& tag) {
 
 void BM_WalkIndexOrder(benchmark::State& state) { Walk(state, "TITLE"); }
 void BM_WalkRecordOrder(benchmark::State& state) { Walk(state, ""); }
+
+// A record's title changed and changed back on the table open exclusively,
+// so that its key moves in all three tags. Each change takes the record's key
+// from the unique tag (YEARTITLE), which then looks through the records after
+// it for another holder of that key: the cost grows with the records after
+// the changed one (here a random one of 1,000,000).
+void BM_ChangeUniqueKeyHolder(benchmark::State& state) {
+  if (!OpenIndexed("TITLE", true)) return state.SkipWithError("the index could not be opened");
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> record(1, kRecords);
+  for (auto _ : state) {
+    const int r = record(random);
+    engine::GoToRecord(r);
+    const std::string title = engine::FieldText(1);
+    engine::SetFieldText(1, "Changed " + std::to_string(r));
+    engine::Replace();
+    engine::SetFieldText(1, title);
+    engine::Replace();
+  }
+  const bool failed = support::ErrorCode() != 0;
+  engine::CloseDbf();
+  if (failed) state.SkipWithError("the engine recorded an error");
+}
 
 // 100,000 appends to a table open exclusively, with its three tags open (each
 // key put into its tag) or without an index.
@@ -158,8 +185,14 @@ void BM_AppendsNoIndex(benchmark::State& state) { Appends(state, false); }
 
 }  // namespace
 
-BENCHMARK(BM_FindRandomTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindRandomTitle)
+    ->Args({0, kRecords})
+    ->Args({1, kRecords})
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkIndexOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_WalkRecordOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ChangeUniqueKeyHolder)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_AppendsThreeTags)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_AppendsNoIndex)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

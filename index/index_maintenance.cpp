@@ -49,19 +49,22 @@ bool RemoveKey(AreaIndex& index, size_t tag, uint8_t area_number, const std::vec
   return result != RemoveResult::kFailed;
 }
 
-// After a unique tag lost its entry for `key`, the lowest other record with
-// that key (passing the FOR expression) takes its place, as a rebuild would
-// give it.
+// After a unique tag lost its entry for `key`, held by `record`, the lowest
+// other record with that key (passing the FOR expression) takes its place, as
+// a rebuild would give it. A unique tag holds the lowest record of each key,
+// so no record before `record` has it: the search starts after it.
 bool RefillUniqueKey(AreaIndex& index, size_t tag, engine::WorkArea& area, uint8_t area_number,
-                     const std::vector<uint8_t>& key) {
+                     const std::vector<uint8_t>& key, uint32_t record) {
   OpenTag& open = index.index.tags[tag];
   uint32_t lowest = 0;
   support::ClearErrorCode();
-  const bool read = ForEachRecordKey(area, open.layout.key_length, *open.keys, [&](uint32_t record, const uint8_t* k) {
+  const auto same_key = [&](uint32_t candidate, const uint8_t* k) {
     if (open.order.Compare(k, key.data()) != 0) return true;
-    lowest = record;
+    lowest = candidate;
     return false;
-  });
+  };
+  const bool read =
+      ForEachRecordKey(area, open.layout.key_length, *open.keys, same_key, nullptr, static_cast<int32_t>(record) + 1);
   if (!read && support::ErrorCode() != 0) return false;
   bool inserted = false;
   return lowest == 0 || InsertKey(index, tag, area_number, key, lowest, inserted);
@@ -118,20 +121,21 @@ bool FollowChange(AreaIndex& index, size_t tag, engine::WorkArea& area, uint8_t 
     return false;
   }
   if (open.header.Unique() && removed && !(passes && SameKey(open, position.old_key, key))) {
-    return RefillUniqueKey(index, tag, area, area_number, position.old_key);
+    return RefillUniqueKey(index, tag, area, area_number, position.old_key, record);
   }
   return true;
 }
 
 // Runs a maintenance hook on the current work area's index, with the tags
-// re-read first when another program changed them.
+// re-read first when another program changed them. The file's size is taken
+// again in any case: new blocks must go after any that another program appended.
 template <typename Body>
 void Maintain(Body body) {
   AreaIndex* index = CurrentIndex();
   engine::WorkArea* area = engine::CurrentWorkArea();
   if (index == nullptr || area == nullptr || !index->HasTags()) return;
   const uint8_t area_number = engine::CurrentArea();
-  if (!ReadAnchorsIfChanged(*index, *area, area_number)) return;
+  if (!RefreshIndexSize(*index) || !ReadAnchorsIfChanged(*index, *area, area_number)) return;
   body(*index, *area, area_number);
 }
 
@@ -211,16 +215,22 @@ bool SoftSyncIndex(AreaIndex& index, engine::WorkArea& area, uint8_t area_number
   return true;
 }
 
-bool ReadAnchorsIfChanged(AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
+bool RefreshIndexSize(AreaIndex& index) {
   if (!index.logged_in) return true;
   MdxFile& file = index.index.file;
-  // Another program may have appended nodes at any time: new blocks must go
-  // after theirs.
   if (const int result = file.RefreshSize(); result != 0) {
     support::SetError(static_cast<uint16_t>(result), "Error reading index file:  " + file.Name() + " [ReadAnchorNodes]");
     return false;
   }
-  if (!IndexChangedByOthers(area_number)) return true;
+  return true;
+}
+
+bool ReadAnchorsIfChanged(AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
+  if (!index.logged_in || !IndexChangedByOthers(area_number)) return true;
+  MdxFile& file = index.index.file;
+  // Nodes read before may have changed, and new ones may have been added.
+  file.ForgetNodes();
+  if (!RefreshIndexSize(index)) return false;
   for (OpenTag& tag : index.index.tags) {
     int result = 0;
     if (!file.ReadTagHeader(tag.header_page, tag.header, &result)) {

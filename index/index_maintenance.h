@@ -33,10 +33,15 @@ bool SyncIndex(AreaIndex& index, size_t tag, engine::WorkArea& area, uint8_t are
 // leaves the position where its key would be, so the walk goes on from there.
 bool SoftSyncIndex(AreaIndex& index, engine::WorkArea& area, uint8_t area_number);
 
-// Re-reads every tag header (and the file's size) when another program has
-// changed the index since this work area last looked. False after a recorded
-// failure.
+// Re-reads every tag header and the file's size, and forgets the cached
+// nodes, when another program has changed the index since this work area
+// last looked (the semaphore's change counter moved). False after a
+// recorded failure.
 bool ReadAnchorsIfChanged(AreaIndex& index, engine::WorkArea& area, uint8_t area_number);
+
+// Takes the index file's size again when other programs share it. False
+// after a recorded failure.
+bool RefreshIndexSize(AreaIndex& index);
 
 // The tags in the order maintenance visits them: the controlling tag first.
 std::vector<size_t> SlotOrder(const AreaIndex& index);

@@ -156,6 +156,7 @@ void SetIndexBof() {
 void SyncControllingTag() {
   Move move = CurrentMove();
   if (move.index == nullptr || move.area == nullptr || !move.index->HasTags()) return;
+  if (!ReadAnchorsIfChanged(*move.index, *move.area, move.area_number)) return;
   SyncIndex(*move.index, move.index->controlling, *move.area, move.area_number);
 }
 

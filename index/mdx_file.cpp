@@ -11,6 +11,8 @@ namespace {
 
 uint64_t OffsetOf(uint32_t page) { return static_cast<uint64_t>(page) * kPageSize; }
 
+uint64_t PagesOf(uint64_t bytes) { return (bytes + kPageSize - 1) / kPageSize; }
+
 std::string TagSuffix(const NodeContext& context) {
   return context.tag_name.empty() ? std::string() : " [tag: " + context.tag_name + "]";
 }
@@ -19,6 +21,7 @@ std::string TagSuffix(const NodeContext& context) {
 
 int MdxFile::Create(const std::string& path) {
   const int result = file_.Create(path, platform::kModeExclusive);
+  nodes_.Clear();
   name_ = path;
   size_ = 0;
   return result;
@@ -27,12 +30,16 @@ int MdxFile::Create(const std::string& path) {
 int MdxFile::Open(const std::string& path, uint8_t mode) {
   name_ = path;
   size_ = 0;
+  nodes_.Clear();
   const int result = file_.Open(path, mode);
   if (result != 0) return result;
   return file_.Size(&size_);
 }
 
-int MdxFile::Close() { return file_.IsOpen() ? file_.Close() : 0; }
+int MdxFile::Close() {
+  nodes_.Release();
+  return file_.IsOpen() ? file_.Close() : 0;
+}
 
 bool MdxFile::ReadHeader(const std::string& routine) {
   size_t got = 0;
@@ -67,6 +74,7 @@ bool MdxFile::ReadTagHeader(uint32_t page, TagHeader& tag, int* io_result) const
 }
 
 bool MdxFile::WriteTagHeader(uint32_t page, TagHeader& tag) {
+  nodes_.ForgetPages(page, PagesOf(kTagHeaderUsed));
   const int result = file_.WriteAt(OffsetOf(page), tag.Bytes(), kTagHeaderUsed);
   if (result != 0) {
     support::SetError(static_cast<uint16_t>(result), "Error writing index file:  " + name_ + " [WriteAnchor]");
@@ -78,6 +86,7 @@ bool MdxFile::WriteTagHeader(uint32_t page, TagHeader& tag) {
 
 uint32_t MdxFile::AppendBlocks(const uint8_t* blocks, size_t count) {
   const uint32_t page = NextPage();
+  nodes_.ForgetPages(page, PagesOf(count * kBlockSize));
   const int result = file_.WriteAt(size_, blocks, count * kBlockSize);
   if (result != 0) {
     support::SetError(static_cast<uint16_t>(result), "Error writing index file: " + name_ + " [SeekAndWrite]");
@@ -94,11 +103,9 @@ bool MdxFile::ReadNode(uint32_t page, Node& node, const NodeContext& context) co
                                         " " + name_ + TagSuffix(context) + " [GetNode]");
     return false;
   }
-  size_t got = 0;
-  const int result = file_.ReadAt(OffsetOf(page), node.Bytes(), kBlockSize, &got);
-  if (result != 0 || got != kBlockSize) {
-    support::SetError(static_cast<uint16_t>(result != 0 ? result : platform::kIoReadError),
-                      "Error reading index file: " + name_ + TagSuffix(context) + " [SeekAndRead]");
+  if (const Node* kept = nodes_.Find(page); kept != nullptr) {
+    node = *kept;
+  } else if (!ReadNodeFromFile(page, node, context)) {
     return false;
   }
   if (!node.Fits(context.layout)) {
@@ -111,13 +118,28 @@ bool MdxFile::ReadNode(uint32_t page, Node& node, const NodeContext& context) co
   return true;
 }
 
+bool MdxFile::ReadNodeFromFile(uint32_t page, Node& node, const NodeContext& context) const {
+  size_t got = 0;
+  const int result = file_.ReadAt(OffsetOf(page), node.Bytes(), kBlockSize, &got);
+  if (result != 0 || got != kBlockSize) {
+    support::SetError(static_cast<uint16_t>(result != 0 ? result : platform::kIoReadError),
+                      "Error reading index file: " + name_ + TagSuffix(context) + " [SeekAndRead]");
+    return false;
+  }
+  nodes_.Put(page, node);
+  return true;
+}
+
 bool MdxFile::WriteNode(uint32_t page, const Node& node) {
   const int result = file_.WriteAt(OffsetOf(page), node.Bytes(), kBlockSize);
   if (result != 0) {
+    // What the file holds there now is not known.
+    nodes_.ForgetPages(page, PagesOf(kBlockSize));
     support::SetError(static_cast<uint16_t>(result), "Error writing index file: " + name_ + " [SeekAndWrite]");
     return false;
   }
   if (OffsetOf(page) + kBlockSize > size_) size_ = OffsetOf(page) + kBlockSize;
+  nodes_.Put(page, node);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "index/mdx_header.h"
 #include "index/mdx_node.h"
+#include "index/node_cache.h"
 #include "index/tag_header.h"
 #include "platform/files.h"
 
@@ -57,18 +58,27 @@ class MdxFile {
   // The page the next appended block will have.
   uint32_t NextPage() const { return static_cast<uint32_t>(size_ / kPageSize); }
 
-  // Reads the node at `page`. A page of 0, one inside the header or one whose
-  // block does not lie wholly in the file, and a node whose key count is more
-  // than the layout lets a node hold, record an error (254 and 222) instead.
+  // Reads the node at `page`, from the node cache when it holds it. A page of
+  // 0, one inside the header or one whose block does not lie wholly in the
+  // file, and a node whose key count is more than the layout lets a node
+  // hold, record an error (254 and 222) instead.
   bool ReadNode(uint32_t page, Node& node, const NodeContext& context) const;
   bool WriteNode(uint32_t page, const Node& node);
+
+  // Drops every cached node: another program may have changed the file.
+  void ForgetNodes() { nodes_.Clear(); }
+  NodeCache& Nodes() { return nodes_; }
 
   MdxHeader header;
 
  private:
+  // Reads the node from the file and keeps it in the cache.
+  bool ReadNodeFromFile(uint32_t page, Node& node, const NodeContext& context) const;
+
   platform::File file_;
   std::string name_;
   uint64_t size_ = 0;
+  mutable NodeCache nodes_;
 };
 
 }  // namespace mdx

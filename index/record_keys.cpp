@@ -53,11 +53,11 @@ int32_t ReadRecordBlock(engine::WorkArea& area, int32_t first, std::vector<char>
 
 bool ForEachRecordKey(engine::WorkArea& area, uint16_t key_length, KeySource& keys,
                       const std::function<bool(uint32_t record, const uint8_t* key)>& each,
-                      const std::function<void()>& tick) {
+                      const std::function<void()>& tick, int32_t from) {
   SavedPosition saved(area);
   std::vector<uint8_t> key(key_length);
   std::vector<char> block;
-  for (int32_t first = 1; first <= area.record_count;) {
+  for (int32_t first = std::max(from, 1); first <= area.record_count;) {
     const int32_t count = ReadRecordBlock(area, first, block);
     if (count == 0) return false;
     for (int32_t i = 0; i < count; ++i) {

@@ -13,11 +13,11 @@
 namespace mdx {
 
 // Calls `each` with every passing record's number and key (`key_length`
-// bytes); `tick` once per record read. Stops when `each` returns false or a
-// failure is recorded; false then. The table's current record and its buffer
-// are the same afterwards.
+// bytes), from record `first` on; `tick` once per record read. Stops when
+// `each` returns false or a failure is recorded; false then. The table's
+// current record and its buffer are the same afterwards.
 bool ForEachRecordKey(engine::WorkArea& area, uint16_t key_length, KeySource& keys,
                       const std::function<bool(uint32_t record, const uint8_t* key)>& each,
-                      const std::function<void()>& tick = nullptr);
+                      const std::function<void()>& tick = nullptr, int32_t first = 1);
 
 }  // namespace mdx

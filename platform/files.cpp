@@ -65,11 +65,11 @@ bool Overlap(uint64_t offset_a, uint64_t length_a, uint64_t offset_b, uint64_t l
   return offset_a <= LastByte(offset_b, length_b) && offset_b <= LastByte(offset_a, length_a);
 }
 
-// Exclusive where the descriptor can write (every open but one of a file that
-// could only be opened for reading), shared otherwise.
-short LockType(int fd) {
+// Whether the descriptor can write: every open but one of a file that could
+// only be opened for reading.
+bool DescriptorWrites(int fd) {
   const int flags = fcntl(fd, F_GETFL);
-  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? F_WRLCK : F_RDLCK;
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
 int RangeLock(int fd, short type, uint64_t offset, uint64_t length) {
@@ -146,6 +146,7 @@ File::~File() { Close(); }
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       mode_(other.mode_),
+      writes_(other.writes_),
       path_(std::move(other.path_)),
       locked_(std::move(other.locked_)) {
   other.path_.clear();
@@ -157,6 +158,7 @@ File& File::operator=(File&& other) noexcept {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     mode_ = other.mode_;
+    writes_ = other.writes_;
     path_ = std::move(other.path_);
     locked_ = std::move(other.locked_);
     other.path_.clear();
@@ -177,6 +179,7 @@ int File::OpenDescriptor(const std::string& path, int flags, uint8_t mode) {
     fd_ = fd;
     mode_ = mode;
     path_ = path;
+    writes_ = DescriptorWrites(fd);
     return kIoOk;
   }
   // Replaced again and again: as good as held by the program that does it.
@@ -275,7 +278,8 @@ int File::LockRange(uint64_t offset, uint64_t length) {
   for (const LockedRange& held : locked_) {
     if (Overlap(held.offset, held.length, offset, length)) return kIoLockViolation;
   }
-  const int result = RangeLock(fd_, LockType(fd_), offset, length);
+  // Exclusive where the descriptor can write, shared otherwise.
+  const int result = RangeLock(fd_, writes_ ? F_WRLCK : F_RDLCK, offset, length);
   if (result == kIoOk) locked_.push_back({offset, length});
   return result;
 }

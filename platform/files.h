@@ -103,6 +103,7 @@ class File {
 
   int fd_ = -1;
   uint8_t mode_ = 0;
+  bool writes_ = false;  // the descriptor was opened for writing
   std::string path_;
   std::vector<LockedRange> locked_;  // the ranges this open holds
 };
