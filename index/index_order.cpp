@@ -92,10 +92,10 @@ uint8_t IndexFileMode(const engine::WorkArea& area) {
 enum class Login { kLoggedIn, kNotPossible, kFailed };
 
 // A table open for reading alone may find the semaphore file impossible to
-// make or write (a folder or medium nobody may write, a file of another
-// user's). It then reads the index without being registered: writers will
-// not wait for it, and it does not learn of their changes through the change
-// counter. Any other failure stays recorded.
+// make or write. One that other programs made is then watched (see Watch in
+// semaphore.cpp); where there is none and none can be made (a folder or
+// medium nobody may write), no program is using the index, and the table
+// reads it unregistered. Any other failure stays recorded.
 Login LogIn(engine::WorkArea& area, uint8_t area_number) {
   if (!ReadingOnly(area)) {
     HandleSemafore(area_number, SemaphoreAction::kLogin);

@@ -10,9 +10,9 @@ namespace mdx {
 // Opens the index file of the current table (IndexFileName of `name`) and
 // makes its first tag the order, positioned on the first record in it. A
 // table open shared registers as an index user in the semaphore file first.
-// The file is opened as the table is: for reading alone when the table is,
-// and such a table reads the index unregistered when the semaphore file
-// cannot be made or written (5, 19). The work area's open index is closed
+// The file is opened as the table is: for reading alone when the table is;
+// such a table only watches a semaphore file it may not write, and reads the
+// index unregistered when there is none and none can be made (5, 19). The work area's open index is closed
 // before. False after a recorded failure (a missing file: 2
 // "SetIndexTo(<path>)").
 bool SetIndexTo(const std::string& name);

@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 struct User {
   platform::File file;
   std::string path;
-  SemaphoreView view;
+  SemaphoreView view;  // view.watching: the file is only read, see Watch
 };
 
 std::array<std::unique_ptr<User>, kHighestArea + 1>& Users() {
@@ -201,6 +201,30 @@ bool OpenOrCreate(User& user) {
               "Cannot open/create: " + user.path + " " + ActionName(SemaphoreAction::kLogin));
 }
 
+bool ReadingOnly(const engine::WorkArea& table) { return (table.file.Mode() & 0x03) == platform::kAccessRead; }
+
+bool WriteRefused(uint16_t code) { return code == platform::kIoAccessDenied || code == platform::kIoWriteProtected; }
+
+// A table open for reading alone, in a program that may not write the
+// semaphore file other programs made (another user's file, a medium nobody
+// may write), still follows the change counter: the file is opened for
+// reading and its record read at every reader bracket, uncounted. Writers do
+// not wait for such a reader; it learns of their changes at its next move.
+// False, with the login's failure still recorded, when there is no file to
+// follow.
+bool Watch(User& user) {
+  const SemaphoreAction login = SemaphoreAction::kLogin;
+  if (!platform::FileExists(user.path) || user.file.Open(user.path, platform::kModeReadOnlyShared) != 0) return false;
+  support::ClearErrorCode();
+  if (!TakeRegion(user, login)) return false;
+  if (!ReadRecord(user, login)) return ReleaseAfterFailure(user, login);
+  if (!ReleaseRegion(user, login)) return false;
+  user.view.watching = true;
+  user.view.login_count = user.view.record[kUsers];
+  user.view.last_seen_change = ChangeCounter(user);
+  return true;
+}
+
 void Login(uint8_t area) {
   engine::WorkArea* table = engine::AreaInSlot(area);
   if (table == nullptr || table->exclusive || Users()[area]) return;
@@ -208,7 +232,13 @@ void Login(uint8_t area) {
   user->path = SemaphoreFileName(table->path);
   const SemaphoreAction login = SemaphoreAction::kLogin;
   TableLock lock(area, login);
-  if (!lock.Held() || !OpenOrCreate(*user)) return;
+  if (!lock.Held()) return;
+  if (!OpenOrCreate(*user)) {
+    if (!ReadingOnly(*table) || !WriteRefused(support::ErrorCode())) return;
+    user->file.Close();
+    if (Watch(*user)) Users()[area] = std::move(user);
+    return;
+  }
   SemaphoreView& view = user->view;
   if (view.record[kUsers] < 255) ++view.record[kUsers];
   view.login_count = view.record[kUsers];
@@ -237,6 +267,11 @@ void SignOff(User& user) {
 void Logout(uint8_t area) {
   if (!Users()[area]) return;
   User& user = *Users()[area];
+  if (user.view.watching) {
+    user.file.Close();
+    Users()[area].reset();
+    return;
+  }
   const SemaphoreAction logout = SemaphoreAction::kLogout;
   TableLock lock(area, logout);
   if (!lock.Held()) return;
@@ -258,8 +293,23 @@ void Logout(uint8_t area) {
 
 // INCREAD and DECREAD: only on a change of this work area's registration, and
 // never for the writer, whose hold already keeps everyone else waiting.
+// A watching reader only takes the record in (at INCREAD).
+void ReadRecordAsWatcher(User& user) {
+  const SemaphoreAction action = SemaphoreAction::kIncRead;
+  if (!TakeRegion(user, action)) return;
+  if (!ReadRecord(user, action)) {
+    ReleaseAfterFailure(user, action);
+    return;
+  }
+  ReleaseRegion(user, action);
+}
+
 void ChangeReading(User& user, bool reading) {
   const SemaphoreAction action = reading ? SemaphoreAction::kIncRead : SemaphoreAction::kDecRead;
+  if (user.view.watching) {
+    if (reading) ReadRecordAsWatcher(user);
+    return;
+  }
   if (user.view.holds_region || user.view.reader == reading) return;
   if (!TakeRegion(user, action)) return;
   user.view.reader = reading;
@@ -381,8 +431,11 @@ void HandleSemafore(uint8_t area, SemaphoreAction action) {
     case SemaphoreAction::kDecRead:
       return ChangeReading(*user, false);
     case SemaphoreAction::kLockSemaphore:
+      // A watching reader's table is open for reading alone: it changes nothing.
+      if (user->view.watching) return;
       return LockForWriting(*user);
     default:
+      if (user->view.watching) return;
       return UnlockAfterWriting(*user);
   }
 }

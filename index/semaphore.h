@@ -4,7 +4,10 @@
 // holding the lock sets it to 1) and a change counter that each writer
 // increments when it lets go. Bytes 1 to 4 are the lock region that guards
 // every change of the record. Nothing here happens for a table open
-// exclusively.
+// exclusively. A table open for reading alone whose program may not write
+// the file that other programs made only watches it: it reads the change
+// counter at its reader brackets and is counted neither as a user nor as a
+// reader, so writers do not wait for it.
 //
 // Waits: a busy lock region is tried again for up to 10 seconds, and a writer
 // waits up to 100 seconds for the readers to leave, sleeping briefly between
@@ -58,6 +61,9 @@ struct SemaphoreView {
   uint16_t last_seen_change = 0;
   bool reader = false;
   bool holds_region = false;
+  // Follows the change counter of a file it may not write (a table open for
+  // reading alone), without being counted as a user or reader.
+  bool watching = false;
   int read_nesting = 0;
   int lock_nesting = 0;
 };

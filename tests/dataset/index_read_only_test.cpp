@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +45,15 @@ std::string MountReadOnly(const std::string& path) {
     return "read-only bind mount of " + path + ": " + std::strerror(errno);
   }
   return {};
+}
+
+// How a table registers with the semaphore file of its index.
+enum class Registration { kNone, kLoggedIn, kWatching };
+
+Registration RegistrationOf(uint8_t area) {
+  const mdx::SemaphoreView view = mdx::SemaphoreState(area);
+  if (view.logged_in) return Registration::kLoggedIn;
+  return view.watching ? Registration::kWatching : Registration::kNone;
 }
 
 int ChildResult() {
@@ -131,8 +141,9 @@ class IndexReadOnlyTest : public testing_dataset::IndexedDatasetTest {
     EXPECT_EQ(support::ErrorCode(), 0);
   }
 
-  void ExpectReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, bool loggedIn);
-  void ReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, bool loggedIn);
+  void ExpectReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, Registration registration);
+  void ReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, Registration registration);
+  void WatchWhileAnotherProgramWrites(const std::string& semaphore, int ready, int written);
 
   std::vector<std::string> before_;
   std::vector<std::string> after_;
@@ -282,13 +293,13 @@ TEST_F(IndexReadOnlyTest, ASharedReadOnlyTableSeesTheChangesOfAWriter) {
 // Opens BOOKS.DBF read-only with kTwoTags and ciAlways in a child process in
 // which `readOnly` (a file or the folder) cannot be written by anyone, and
 // searches it; the child's mounts go with it.
-void IndexReadOnlyTest::ExpectReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, bool loggedIn) {
+void IndexReadOnlyTest::ExpectReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, Registration registration) {
   std::fflush(stdout);
   EXPECT_EQ(testing_support::RunInChild([&] {
               // An exception must not leave the child for the test framework,
               // which would go on running the other tests in it.
               try {
-                ReadWithMountedReadOnly(readOnly, exclusive, loggedIn);
+                ReadWithMountedReadOnly(readOnly, exclusive, registration);
               } catch (const std::exception& error) {
                 ADD_FAILURE() << error.what();
               }
@@ -297,7 +308,7 @@ void IndexReadOnlyTest::ExpectReadWithMountedReadOnly(const std::string& readOnl
             0);
 }
 
-void IndexReadOnlyTest::ReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, bool loggedIn) {
+void IndexReadOnlyTest::ReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, Registration registration) {
   const std::string refused = testing_support::EnterPrivateMounts();
   ASSERT_EQ(refused, "");
   ASSERT_EQ(MountReadOnly(readOnly), "");
@@ -306,7 +317,7 @@ void IndexReadOnlyTest::ReadWithMountedReadOnly(const std::string& readOnly, boo
   dbf->Open();
   ASSERT_TRUE(dbf->Active());
   EXPECT_EQ(mdx::CurrentOrder(), 1);
-  EXPECT_EQ(mdx::SemaphoreState(dbf->WorkArea()).logged_in, loggedIn);
+  EXPECT_EQ(RegistrationOf(dbf->WorkArea()), registration);
   ExpectSearchesInTitleOrder(*dbf);
   dbf->Close();
   EXPECT_EQ(support::ErrorCode(), 0);
@@ -323,25 +334,26 @@ TEST_F(IndexReadOnlyTest, AnIndexFileOrFolderThatCannotBeWrittenIsStillRead) {
     const char* what;
     std::string readOnly;
     bool exclusive;
-    bool loggedIn;
+    Registration registration;
   };
   const Case cases[] = {
-      {"index file, shared", PathOf("BOOKS.MDX"), false, true},
-      {"index file, exclusive", PathOf("BOOKS.MDX"), true, false},
-      {"folder, shared", temp_.Path(), false, false},
-      {"folder, exclusive", temp_.Path(), true, false},
+      {"index file, shared", PathOf("BOOKS.MDX"), false, Registration::kLoggedIn},
+      {"index file, exclusive", PathOf("BOOKS.MDX"), true, Registration::kNone},
+      // No semaphore file, and none can be made: no other program uses the index.
+      {"folder, shared", temp_.Path(), false, Registration::kNone},
+      {"folder, exclusive", temp_.Path(), true, Registration::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectReadWithMountedReadOnly(c.readOnly, c.exclusive, c.loggedIn);
+    ExpectReadWithMountedReadOnly(c.readOnly, c.exclusive, c.registration);
     EXPECT_EQ(FolderBytes(), files);
   }
 }
 
 // Another program has the index in use (its semaphore file is dated today),
-// and this program cannot write the semaphore file: the read-only table reads
-// the index without logging in.
-TEST_F(IndexReadOnlyTest, ASemaphoreFileThatCannotBeWrittenIsLeftAlone) {
+// and this program may not write the semaphore file: the read-only table
+// follows the file's change counter without being counted.
+TEST_F(IndexReadOnlyTest, ASemaphoreFileThatCannotBeWrittenIsWatched) {
   WriteIndexedBooks();
   WriteBooks(1);
   const std::string semaphore = PathOf("BOOKS.@S@");
@@ -350,9 +362,74 @@ TEST_F(IndexReadOnlyTest, ASemaphoreFileThatCannotBeWrittenIsLeftAlone) {
   const auto files = FolderBytes();
   for (const std::string& readOnly : {semaphore, temp_.Path()}) {
     SCOPED_TRACE(readOnly);
-    ExpectReadWithMountedReadOnly(readOnly, false, false);
+    ExpectReadWithMountedReadOnly(readOnly, false, Registration::kWatching);
     EXPECT_EQ(FolderBytes(), files);
   }
+}
+
+// The watching reader in one program, a writer in another that may write the
+// semaphore file: the reader's next search after the writer's append finds
+// the new record (its tag headers and nodes were read again).
+TEST_F(IndexReadOnlyTest, AWatchingReaderSeesTheChangesOfAWriterInAnotherProgram) {
+  WriteIndexedBooks();
+  const std::string semaphore = PathOf("BOOKS.@S@");
+  testing_support::WriteAllBytes(semaphore, {1, 0, 0, 0});
+  DateFile(semaphore, 2026, 12, 13);
+  int ready[2];
+  int written[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(written), 0);
+  std::fflush(stdout);
+  const pid_t reader = fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    close(ready[0]);
+    close(written[1]);
+    try {
+      WatchWhileAnotherProgramWrites(semaphore, ready[1], written[0]);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << error.what();
+    }
+    _exit(ChildResult());
+  }
+  close(ready[1]);
+  close(written[0]);
+  char signal = 0;
+  ASSERT_EQ(read(ready[0], &signal, 1), 1);
+  auto writer = Books(kTwoTags);
+  writer->SetReadOnly(false);
+  writer->Open();
+  ASSERT_TRUE(writer->Active());
+  writer->Append();
+  writer->SetFieldStr("TITLE", "Banana");
+  writer->SetFieldStr("YEAR", "2010");
+  writer->Post();
+  writer->Close();
+  ASSERT_EQ(write(written[1], "w", 1), 1);
+  close(ready[0]);
+  close(written[1]);
+  EXPECT_EQ(testing_support::WaitForExit(reader), 0);
+  // The other program's login is all that is left on the record.
+  EXPECT_EQ(ReadAllBytes(semaphore)[0], 1);
+}
+
+void IndexReadOnlyTest::WatchWhileAnotherProgramWrites(const std::string& semaphore, int ready, int written) {
+  ASSERT_EQ(testing_support::EnterPrivateMounts(), "");
+  ASSERT_EQ(MountReadOnly(semaphore), "");
+  auto dbf = Books(kTwoTags);
+  dbf->Open();
+  ASSERT_TRUE(dbf->Active());
+  EXPECT_EQ(RegistrationOf(dbf->WorkArea()), Registration::kWatching);
+  EXPECT_FALSE(dbf->Find("BAN"));
+  EXPECT_EQ(TitlesInOrder(*dbf), kTitleOrder);
+  ASSERT_EQ(write(ready, "r", 1), 1);
+  char signal = 0;
+  ASSERT_EQ(read(written, &signal, 1), 1);
+  EXPECT_TRUE(dbf->Find("BAN"));
+  EXPECT_EQ(dbf->RecNo(), 4);
+  EXPECT_EQ(TitlesInOrder(*dbf), (std::vector<std::string>{"apple", "Banana", "Mango", "Zebra"}));
+  dbf->Close();
+  EXPECT_EQ(support::ErrorCode(), 0);
 }
 
 }  // namespace
