@@ -12,9 +12,9 @@ namespace mdx {
 // table open shared registers as an index user in the semaphore file first.
 // The file is opened as the table is: for reading alone when the table is;
 // such a table only watches a semaphore file it may not write, and reads the
-// index unregistered when there is none and none can be made (5, 19). The work area's open index is closed
-// before. False after a recorded failure (a missing file: 2
-// "SetIndexTo(<path>)").
+// index unregistered when there is none and none can be made (5, 19). The
+// work area's open index is closed before. False after a recorded failure (a
+// missing file: 2 "SetIndexTo(<path>)").
 bool SetIndexTo(const std::string& name);
 
 // Closes the current work area's index: tag headers not yet written are
