@@ -1,7 +1,8 @@
 // A read-only table component with an index: an existing index is opened for
 // reading and searched whatever CreateIndex asks, nothing is ever built or
-// written, a missing or unusable index leaves the table in record order, and
-// an index file or folder that cannot be written at all still works.
+// written, a missing or unusable index leaves the table in record order, an
+// index file or folder that cannot be written at all still works, and a
+// semaphore file it may not write is watched for other programs' changes.
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -293,7 +294,8 @@ TEST_F(IndexReadOnlyTest, ASharedReadOnlyTableSeesTheChangesOfAWriter) {
 // Opens BOOKS.DBF read-only with kTwoTags and ciAlways in a child process in
 // which `readOnly` (a file or the folder) cannot be written by anyone, and
 // searches it; the child's mounts go with it.
-void IndexReadOnlyTest::ExpectReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, Registration registration) {
+void IndexReadOnlyTest::ExpectReadWithMountedReadOnly(const std::string& readOnly, bool exclusive,
+                                                      Registration registration) {
   std::fflush(stdout);
   EXPECT_EQ(testing_support::RunInChild([&] {
               // An exception must not leave the child for the test framework,
@@ -308,7 +310,8 @@ void IndexReadOnlyTest::ExpectReadWithMountedReadOnly(const std::string& readOnl
             0);
 }
 
-void IndexReadOnlyTest::ReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, Registration registration) {
+void IndexReadOnlyTest::ReadWithMountedReadOnly(const std::string& readOnly, bool exclusive,
+                                                Registration registration) {
   const std::string refused = testing_support::EnterPrivateMounts();
   ASSERT_EQ(refused, "");
   ASSERT_EQ(MountReadOnly(readOnly), "");
