@@ -58,4 +58,12 @@ std::string MountOverItself(const std::string& file) {
   return {};
 }
 
+std::string MountReadOnly(const std::string& path) {
+  if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) return Refused("bind-mounting " + path);
+  if (mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    return Refused("remounting " + path + " read-only");
+  }
+  return {};
+}
+
 }  // namespace testing_support

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace testing_support {
 
@@ -22,8 +24,21 @@ int RunInChild(const std::function<int()>& body) {
   pid_t pid = fork();
   if (pid < 0) return -1;
   // The child leaves with _exit so that no test-framework state of the parent
-  // (open files, output buffers, leak checks) runs twice.
-  if (pid == 0) _exit(body() & 0xFF);
+  // (open files, output buffers, leak checks) runs twice. An exception that
+  // leaves the body fails the child there: passed on, it would reach the test
+  // framework, which would run the rest of the suite inside the child.
+  if (pid == 0) {
+    int result = 1;
+    try {
+      result = body();
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "exception in the child process: %s\n", failure.what());
+    } catch (...) {
+      std::fprintf(stderr, "exception in the child process\n");
+    }
+    std::fflush(stderr);
+    _exit(result & 0xFF);
+  }
   return WaitForExit(pid);
 }
 

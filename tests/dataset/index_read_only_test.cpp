@@ -5,12 +5,9 @@
 // semaphore file it may not write is watched for other programs' changes.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -37,16 +34,6 @@ using testing_support::ReadAllBytes;
 const std::vector<std::string> kTwoTags = {"TITLE,F,F,UPPER(TITLE)", "", "YEAR,T,F,YEAR", "YEAR > 1990"};
 const std::vector<std::string> kTitleOrder = {"apple", "Mango", "Zebra"};
 const std::vector<std::string> kRecordOrder = {"Zebra", "apple", "Mango"};
-
-// Makes a file or folder read-only for this process's mounts: the system
-// refuses every write to it (EROFS), root's included.
-std::string MountReadOnly(const std::string& path) {
-  if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-      mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
-    return "read-only bind mount of " + path + ": " + std::strerror(errno);
-  }
-  return {};
-}
 
 // How a table registers with the semaphore file of its index.
 enum class Registration { kNone, kLoggedIn, kWatching };
@@ -314,7 +301,7 @@ void IndexReadOnlyTest::ReadWithMountedReadOnly(const std::string& readOnly, boo
                                                 Registration registration) {
   const std::string refused = testing_support::EnterPrivateMounts();
   ASSERT_EQ(refused, "");
-  ASSERT_EQ(MountReadOnly(readOnly), "");
+  ASSERT_EQ(testing_support::MountReadOnly(readOnly), "");
   auto dbf = Books(kTwoTags, dataset::ciAlways);
   dbf->SetExclusive(exclusive);
   dbf->Open();
@@ -418,7 +405,7 @@ TEST_F(IndexReadOnlyTest, AWatchingReaderSeesTheChangesOfAWriterInAnotherProgram
 
 void IndexReadOnlyTest::WatchWhileAnotherProgramWrites(const std::string& semaphore, int ready, int written) {
   ASSERT_EQ(testing_support::EnterPrivateMounts(), "");
-  ASSERT_EQ(MountReadOnly(semaphore), "");
+  ASSERT_EQ(testing_support::MountReadOnly(semaphore), "");
   auto dbf = Books(kTwoTags);
   dbf->Open();
   ASSERT_TRUE(dbf->Active());
