@@ -19,6 +19,9 @@ bool TooDeep(const TagView& tag) {
 // Reads the node at `page` as the next level down.
 bool PushLevel(const TagView& tag, TagPath& path, uint32_t page) {
   if (path.levels.size() >= kMaxTreeDepth) return TooDeep(tag);
+  // Room for the levels of any but a huge tree at once: each level holds a
+  // whole node, which a growing path would copy again and again.
+  if (path.levels.empty()) path.levels.reserve(8);
   path.levels.emplace_back();
   PathLevel& level = path.levels.back();
   level.page = page;
