@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "index/area_index.h"
 #include "index/key_encoding.h"
 #include "tests/index/open_index_fixture.h"
 
@@ -184,12 +185,15 @@ class IndexModelTest : public OpenIndexTest {
     return !HasFailure();
   }
 
+  // Runs `operations` random operations, comparing every tag with the model
+  // every 1,000 of them and at the end.
+  void Run(int operations);
+
   std::mt19937 random_;
   std::vector<Row> rows_;
 };
 
-TEST_F(IndexModelTest, MixedUpdatesKeepEveryTagEqualToTheModel) {
-  const int operations = EnvNumber("TOMEKEEP_INDEX_MODEL_OPERATIONS", kDefaultOperations);
+void IndexModelTest::Run(int operations) {
   const uint32_t seed = static_cast<uint32_t>(EnvNumber("TOMEKEEP_INDEX_MODEL_SEED", kDefaultSeed));
   random_.seed(seed);
   SCOPED_TRACE("seed " + std::to_string(seed) + " (TOMEKEEP_INDEX_MODEL_SEED)");
@@ -200,6 +204,20 @@ TEST_F(IndexModelTest, MixedUpdatesKeepEveryTagEqualToTheModel) {
       ASSERT_TRUE(TagsMatchTheModel(done));
     }
   }
+}
+
+TEST_F(IndexModelTest, MixedUpdatesKeepEveryTagEqualToTheModel) {
+  Run(EnvNumber("TOMEKEEP_INDEX_MODEL_OPERATIONS", kDefaultOperations));
+}
+
+// The same with room for only three nodes in memory, so that nearly every
+// node read or written pushes another out: what the cache gives back must
+// always be what the file holds.
+TEST_F(IndexModelTest, ATinyNodeCacheKeepsEveryTagEqualToTheModel) {
+  mdx::AreaIndex* index = mdx::CurrentIndex();
+  ASSERT_NE(index, nullptr);
+  index->index.file.Nodes().SetCapacity(3);
+  Run(EnvNumber("TOMEKEEP_INDEX_MODEL_OPERATIONS", kDefaultOperations) / 3);
 }
 
 }  // namespace
