@@ -8,8 +8,9 @@ namespace mdx {
 
 namespace {
 
-// A node is two 512-byte pages long.
-constexpr uint32_t kPagesPerNode = kBlockSize / kPageSize;
+// A node is two 512-byte pages long, so the nodes at the pages on either side
+// of a node's page overlap it.
+static_assert(kBlockSize == 2 * kPageSize);
 
 size_t TableSizeFor(size_t capacity) {
   size_t size = 16;
