@@ -28,7 +28,6 @@
 
 namespace {
 
-using testing_support::DbfBuilder;
 using testing_support::ReadAllBytes;
 
 const std::vector<std::string> kTwoTags = {"TITLE,F,F,UPPER(TITLE)", "", "YEAR,T,F,YEAR", "YEAR > 1990"};
@@ -49,16 +48,8 @@ int ChildResult() {
   return ::testing::Test::HasFailure() ? 1 : 0;
 }
 
-class IndexReadOnlyTest : public testing_dataset::IndexedDatasetTest {
+class IndexReadOnlyTest : public testing_dataset::BooksDatasetTest {
  protected:
-  // BOOKS.DBF: TITLE C(12), YEAR N(4), three records out of title order.
-  void WriteBooks(uint8_t productionFlag = 0) {
-    DbfBuilder table;
-    table.Field("TITLE", 'C', 12).Field("YEAR", 'N', 4).ProductionIndex(productionFlag);
-    table.Record("Zebra       1999").Record("apple       1985").Record("Mango       2001");
-    table.WriteTo(PathOf("BOOKS.DBF"));
-  }
-
   // BOOKS.DBF with its index file holding kTwoTags, built by a writable open.
   void WriteIndexedBooks() {
     WriteBooks();
@@ -76,23 +67,10 @@ class IndexReadOnlyTest : public testing_dataset::IndexedDatasetTest {
   // events.
   std::unique_ptr<dataset::TVxDbf> Books(const std::vector<std::string>& indexList,
                                          dataset::TCreateIndexType createIndex = dataset::ciNotFound) {
-    auto dbf = std::make_unique<dataset::TVxDbf>();
-    dbf->SetName("dbf");
+    auto dbf = BooksDatasetTest::Books(indexList, createIndex);
     dbf->SetReadOnly(true);
-    dbf->IndexList = indexList;
-    dbf->CreateIndex = createIndex;
-    dbf->OnBeforeMakeIndex = [this](const std::string& name, bool&) { before_.push_back(name); };
-    dbf->OnAfterMakeIndex = [this](const std::string& name) { after_.push_back(name); };
-    dbf->SetDbfFileName(PathOf("BOOKS.DBF"));
     return dbf;
   }
-
-  static std::vector<std::string> TitlesInOrder(dataset::TVxDbf& dbf) {
-    std::vector<std::string> titles;
-    for (dbf.First(); !dbf.Eof(); dbf.Next()) titles.push_back(Title(dbf));
-    return titles;
-  }
-  static std::string Title(dataset::TVxDbf& dbf) { return support::TrimBlanks(dbf.GetFieldStr("TITLE")); }
 
   // The bytes of every file in the folder, by name (the sort folder aside).
   std::map<std::string, std::vector<unsigned char>> FolderBytes() {
@@ -132,9 +110,6 @@ class IndexReadOnlyTest : public testing_dataset::IndexedDatasetTest {
   void ExpectReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, Registration registration);
   void ReadWithMountedReadOnly(const std::string& readOnly, bool exclusive, Registration registration);
   void WatchWhileAnotherProgramWrites(const std::string& semaphore, int ready, int written);
-
-  std::vector<std::string> before_;
-  std::vector<std::string> after_;
 };
 
 // Settings under which a writable component would open, check or rebuild

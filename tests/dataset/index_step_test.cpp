@@ -18,42 +18,14 @@
 namespace {
 
 using testing_dataset::MessageOf;
-using testing_support::DbfBuilder;
 using testing_support::ReadAllBytes;
 
 constexpr size_t kProductionIndexByte = 28;
 
 const std::vector<std::string> kTwoTags = {"TITLE,F,F,UPPER(TITLE)", "", "YEAR,T,F,YEAR", "YEAR > 1990"};
 
-class IndexStepTest : public testing_dataset::IndexedDatasetTest {
+class IndexStepTest : public testing_dataset::BooksDatasetTest {
  protected:
-  // BOOKS.DBF: TITLE C(12), YEAR N(4), three records out of title order.
-  void WriteBooks(uint8_t productionFlag = 0) {
-    DbfBuilder table;
-    table.Field("TITLE", 'C', 12).Field("YEAR", 'N', 4).ProductionIndex(productionFlag);
-    table.Record("Zebra       1999").Record("apple       1985").Record("Mango       2001");
-    table.WriteTo(PathOf("BOOKS.DBF"));
-  }
-
-  // A closed component on BOOKS.DBF that counts its make-index events.
-  std::unique_ptr<dataset::TVxDbf> Books(const std::vector<std::string>& indexList,
-                                         dataset::TCreateIndexType createIndex = dataset::ciNotFound) {
-    auto dbf = std::make_unique<dataset::TVxDbf>();
-    dbf->SetName("dbf");
-    dbf->IndexList = indexList;
-    dbf->CreateIndex = createIndex;
-    dbf->OnBeforeMakeIndex = [this](const std::string& name, bool&) { before_.push_back(name); };
-    dbf->OnAfterMakeIndex = [this](const std::string& name) { after_.push_back(name); };
-    dbf->SetDbfFileName(PathOf("BOOKS.DBF"));
-    return dbf;
-  }
-
-  std::vector<std::string> TitlesInOrder(dataset::TVxDbf& dbf) {
-    std::vector<std::string> titles;
-    for (dbf.First(); !dbf.Eof(); dbf.Next()) titles.push_back(support::TrimBlanks(dbf.GetFieldStr("TITLE")));
-    return titles;
-  }
-
   uint8_t ProductionFlagInFile() { return ReadAllBytes(PathOf("BOOKS.DBF"))[kProductionIndexByte]; }
   std::string IndexPath() { return PathOf("BOOKS.MDX"); }
 
@@ -63,9 +35,6 @@ class IndexStepTest : public testing_dataset::IndexedDatasetTest {
     if (!mdx::ReadTagDefinitions(IndexPath(), definitions)) return {"(unreadable)"};
     return mdx::IndexListLines(definitions);
   }
-
-  std::vector<std::string> before_;
-  std::vector<std::string> after_;
 };
 
 TEST_F(IndexStepTest, AnEmptyIndexListWithoutTheHeaderFlagLooksForNoIndexFile) {

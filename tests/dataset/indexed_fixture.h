@@ -22,6 +22,7 @@
 #include "parser/parser_startup.h"
 #include "platform/clock.h"
 #include "platform/temp_folder.h"
+#include "support/text.h"
 #include "tests/common/dbf_builder.h"
 #include "tests/dataset/dataset_fixture.h"
 
@@ -97,6 +98,43 @@ class IndexedDatasetTest : public DatasetTest {
   }
 
   WindowRecordingUi windows_ui_;
+};
+
+// BOOKS.DBF in the test's folder, and table components on it that record
+// their make-index events.
+class BooksDatasetTest : public IndexedDatasetTest {
+ protected:
+  // BOOKS.DBF: TITLE C(12), YEAR N(4), three records out of title order.
+  void WriteBooks(uint8_t productionFlag = 0) {
+    testing_support::DbfBuilder table;
+    table.Field("TITLE", 'C', 12).Field("YEAR", 'N', 4).ProductionIndex(productionFlag);
+    table.Record("Zebra       1999").Record("apple       1985").Record("Mango       2001");
+    table.WriteTo(PathOf("BOOKS.DBF"));
+  }
+
+  // A closed component on BOOKS.DBF that records its make-index events.
+  std::unique_ptr<dataset::TVxDbf> Books(const std::vector<std::string>& indexList,
+                                         dataset::TCreateIndexType createIndex = dataset::ciNotFound) {
+    auto dbf = std::make_unique<dataset::TVxDbf>();
+    dbf->SetName("dbf");
+    dbf->IndexList = indexList;
+    dbf->CreateIndex = createIndex;
+    dbf->OnBeforeMakeIndex = [this](const std::string& name, bool&) { before_.push_back(name); };
+    dbf->OnAfterMakeIndex = [this](const std::string& name) { after_.push_back(name); };
+    dbf->SetDbfFileName(PathOf("BOOKS.DBF"));
+    return dbf;
+  }
+
+  static std::string Title(dataset::TVxDbf& dbf) { return support::TrimBlanks(dbf.GetFieldStr("TITLE")); }
+
+  static std::vector<std::string> TitlesInOrder(dataset::TVxDbf& dbf) {
+    std::vector<std::string> titles;
+    for (dbf.First(); !dbf.Eof(); dbf.Next()) titles.push_back(Title(dbf));
+    return titles;
+  }
+
+  std::vector<std::string> before_;
+  std::vector<std::string> after_;
 };
 
 }  // namespace testing_dataset
