@@ -260,13 +260,7 @@ void IndexReadOnlyTest::ExpectReadWithMountedReadOnly(const std::string& readOnl
                                                       Registration registration) {
   std::fflush(stdout);
   EXPECT_EQ(testing_support::RunInChild([&] {
-              // An exception must not leave the child for the test framework,
-              // which would go on running the other tests in it.
-              try {
-                ReadWithMountedReadOnly(readOnly, exclusive, registration);
-              } catch (const std::exception& error) {
-                ADD_FAILURE() << error.what();
-              }
+              ReadWithMountedReadOnly(readOnly, exclusive, registration);
               return ChildResult();
             }),
             0);
