@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     index.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   engine::Use(folder.table + " exclusive");
+  // The table never changes, so it must always open; a failure is reported
+  // with the engine's error and stops the run.
+  if (engine::CurrentWorkArea() == nullptr) {
+    const uint16_t code = support::ErrorCode();
+    std::fprintf(stderr, "The fuzz table did not open: error %u: %s\n", static_cast<unsigned>(code),
+                 support::TakeErrorDetail().c_str());
+    std::abort();
+  }
   mdx::OpenIndex index;
   if (mdx::OpenIndexFile(folder.index, platform::kModeReadOnlyShared, *engine::CurrentWorkArea(),
                          testing_support::FieldKeys(), index)) {
