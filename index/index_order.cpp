@@ -78,13 +78,11 @@ void CloseIndexOf(uint8_t area_number) {
   if (logged_in) HandleSemafore(area_number, SemaphoreAction::kLogout);
 }
 
-bool ReadingOnly(const engine::WorkArea& area) { return (area.file.Mode() & 0x03) == platform::kAccessRead; }
-
 // The index file is opened as its table is: a table open for reading alone
 // opens it for reading alone, with the table's own sharing, so that an index
 // file or a medium that cannot be written still serves.
 uint8_t IndexFileMode(const engine::WorkArea& area) {
-  if (ReadingOnly(area)) return area.file.Mode();
+  if (area.file.ReadsOnly()) return area.file.Mode();
   return area.exclusive ? platform::kModeExclusive : platform::kModeShared;
 }
 
@@ -97,7 +95,7 @@ enum class Login { kLoggedIn, kNotPossible, kFailed };
 // medium nobody may write), no program is using the index, and the table
 // reads it unregistered. Any other failure stays recorded.
 Login LogIn(engine::WorkArea& area, uint8_t area_number) {
-  if (!ReadingOnly(area)) {
+  if (!area.file.ReadsOnly()) {
     HandleSemafore(area_number, SemaphoreAction::kLogin);
     return support::ErrorCode() == 0 ? Login::kLoggedIn : Login::kFailed;
   }
@@ -111,7 +109,7 @@ Login LogIn(engine::WorkArea& area, uint8_t area_number) {
     support::ClearErrorCode();
   }
   if (code == 0) return Login::kLoggedIn;
-  if (code == platform::kIoAccessDenied || code == platform::kIoWriteProtected) return Login::kNotPossible;
+  if (SemaphoreWriteRefused(code)) return Login::kNotPossible;
   support::SetError(code, detail);
   return Login::kFailed;
 }

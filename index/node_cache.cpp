@@ -45,16 +45,16 @@ const Node* NodeCache::Find(uint32_t page) {
 
 void NodeCache::Put(uint32_t page, const Node& node) {
   if (capacity_ == 0) return;
-  if (const size_t position = Position(page); position != table_.size()) {
-    const uint32_t slot = table_[position] - 1;
-    nodes_[slot] = node;
-    slots_[slot].referenced = true;
-  }
   // A node read at an odd page overlaps the ones beside it; only one of them
   // can be what the file holds.
   Forget(page - 1);
   Forget(page + 1);
-  if (Position(page) != table_.size()) return;
+  if (const size_t position = Position(page); position != table_.size()) {
+    const uint32_t slot = table_[position] - 1;
+    nodes_[slot] = node;
+    slots_[slot].referenced = true;
+    return;
+  }
   if (table_.empty()) table_.assign(TableSizeFor(capacity_), kEmpty);
   const uint32_t slot = FreeSlot();
   nodes_[slot] = node;

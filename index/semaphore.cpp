@@ -201,10 +201,6 @@ bool OpenOrCreate(User& user) {
               "Cannot open/create: " + user.path + " " + ActionName(SemaphoreAction::kLogin));
 }
 
-bool ReadingOnly(const engine::WorkArea& table) { return (table.file.Mode() & 0x03) == platform::kAccessRead; }
-
-bool WriteRefused(uint16_t code) { return code == platform::kIoAccessDenied || code == platform::kIoWriteProtected; }
-
 // A table open for reading alone, in a program that may not write the
 // semaphore file other programs made (another user's file, a medium nobody
 // may write), still follows the change counter: the file is opened for
@@ -234,7 +230,7 @@ void Login(uint8_t area) {
   TableLock lock(area, login);
   if (!lock.Held()) return;
   if (!OpenOrCreate(*user)) {
-    if (!ReadingOnly(*table) || !WriteRefused(support::ErrorCode())) return;
+    if (!table->file.ReadsOnly() || !SemaphoreWriteRefused(support::ErrorCode())) return;
     user->file.Close();
     if (Watch(*user)) Users()[area] = std::move(user);
     return;
@@ -411,6 +407,10 @@ void Bracket(bool flag, int SemaphoreView::*nesting, SemaphoreAction on, Semapho
 const char* ActionName(SemaphoreAction action) {
   static const char* const kNames[] = {"LOGIN", "LOGOUT", "INCREAD", "DECREAD", "LOCKSEMAPHORE", "UNLOCKSEMAPHORE"};
   return kNames[static_cast<uint8_t>(action)];
+}
+
+bool SemaphoreWriteRefused(uint16_t code) {
+  return code == platform::kIoAccessDenied || code == platform::kIoWriteProtected;
 }
 
 std::string SemaphoreFileName(const std::string& table_path) { return support::ForceExtension(table_path, "@S@"); }

@@ -36,6 +36,10 @@ const char* ActionName(SemaphoreAction action);
 // The semaphore file of a table: its path with the extension "@S@".
 std::string SemaphoreFileName(const std::string& table_path);
 
+// Whether a failure to log in means the semaphore file may not be written
+// (access denied, or a medium nobody may write).
+bool SemaphoreWriteRefused(uint16_t code);
+
 // Performs one action for work area `area` (1 to 34). Failures are recorded
 // in the error state (1202 for time-outs, 254 for misuse, the system's code
 // for file errors); whatever the failing step locked is released first.

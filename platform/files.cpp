@@ -208,6 +208,8 @@ int File::Create(const std::string& path, uint8_t mode) {
   return result;
 }
 
+bool File::ReadsOnly() const { return ReadOnlyAccess(mode_); }
+
 int File::Close() {
   if (fd_ < 0) return kIoOk;
   int fd = std::exchange(fd_, -1);

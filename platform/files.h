@@ -90,6 +90,8 @@ class File {
   bool IsOpen() const { return fd_ >= 0; }
   int Descriptor() const { return fd_; }
   uint8_t Mode() const { return mode_; }
+  // Whether the file was opened for reading alone.
+  bool ReadsOnly() const;
   // The path the file was opened under, after case resolution, in engine text.
   const std::string& Path() const { return path_; }
 
