@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace testing_support {
@@ -45,7 +46,10 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
     _exit(127);
   }
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  }
   std::fclose(in);
   result.out = ReadBack(out);
   result.err = ReadBack(err);
@@ -57,6 +61,18 @@ ProgramResult RunPython(const std::string& script, const std::vector<std::string
   std::vector<std::string> argv = {python, "-X", "utf8", "-c", script};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunProgram(argv, working_folder);
+}
+
+KilledRun RunKilledAt(const std::vector<std::string>& argv, const std::string& syscalls, int nth,
+                      const std::string& working_folder, const std::string& input) {
+  // strace ends itself with the signal that killed its traced program.
+  std::vector<std::string> traced = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscalls,
+                                     "-e", "inject=" + syscalls + ":signal=KILL:when=" + std::to_string(nth), "--"};
+  traced.insert(traced.end(), argv.begin(), argv.end());
+  KilledRun run;
+  run.result = RunProgram(traced, working_folder, input);
+  run.killed = run.result.signal == SIGKILL;
+  return run;
 }
 
 }  // namespace testing_support
