@@ -2,19 +2,15 @@
 // preferences, every other file with the desktop's program for its type. No
 // failure to start a program is reported.
 #include <QStringList>
-#include <array>
-#include <string_view>
 
-#include "app/audio_settings.h"
+#include "catalog/audio_settings.h"
 #include "app/audio_window.h"
 #include "app/main_window.h"
 #include "app/modal_services.h"
 #include "app/preferences_dialog.h"
 #include "app/program_starter.h"
 #include "app/text_edge.h"
-#include "platform/paths.h"
-#include "support/path_names.h"
-#include "support/text.h"
+#include "catalog/attached_files.h"
 
 namespace app {
 
@@ -23,30 +19,16 @@ namespace {
 // The program that opens a file with the desktop's program for its type.
 constexpr char kDesktopOpener[] = "xdg-open";
 
-constexpr std::array<std::string_view, 11> kAudioExtensions = {
-    ".mp3", ".ogg", ".wav", ".wma", ".mod", ".aiff", ".flac", ".it", ".mid", ".s3m", ".xm"};
-
-bool IsAudioFile(const std::string& path) {
-  const std::string extension = support::LowerLatinLetters(support::SplitPath(path).extension);
-  for (const std::string_view audio : kAudioExtensions) {
-    if (extension == audio) return true;
-  }
-  return false;
-}
-
-// The file as a started program gets it: absolute, so that it names the same
-// file whatever that program's working folder, and never begins with '-',
-// which the program could take for an option.
-std::string FileArgument(const std::string& path) { return platform::ExpandFullPath(path); }
-
-// The folder of a file's full path, without a trailing '/' (but "/" itself).
-std::string FolderOf(const std::string& fullPath) {
-  std::string folder = support::SplitPath(fullPath).directory;
-  if (folder.size() > 1) folder.pop_back();
-  return folder;
-}
-
 }  // namespace
+
+using catalog::StoredPlayerType;
+using catalog::StoredUserPlayer;
+using catalog::kDefaultAudioPlayer;
+using catalog::kInternalAudioPlayer;
+using catalog::kUserAudioPlayer;
+using catalog::FileArgument;
+using catalog::FolderOf;
+using catalog::IsAudioFile;
 
 void TForm1::ShowFile(const std::string& path) {
   if (path.empty()) return;

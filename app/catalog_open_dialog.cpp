@@ -8,8 +8,7 @@
 #include "app/placement.h"
 #include "app/messages.h"
 #include "app/text_edge.h"
-#include "support/file_search.h"
-#include "support/path_names.h"
+#include "catalog/catalogs_folder.h"
 
 namespace app {
 
@@ -18,20 +17,6 @@ namespace {
 constexpr char kNothingSelectedWarning[] = "Please select the catalog you want to open.";
 
 }  // namespace
-
-std::vector<std::string> CatalogNamesIn(const std::string& catalogsFolder) {
-  std::vector<std::string> names;
-  support::SearchRecord record;
-  int result = support::FindFirstEntry(catalogsFolder + "/*.dbf", support::kAttrAnyFile, record);
-  while (result == 0) {
-    if (!record.Name.starts_with('.') && (record.Attributes & support::kAttrDirectory) == 0) {
-      names.push_back(support::RemoveExtension(record.Name));
-    }
-    result = support::FindNextEntry(record);
-  }
-  support::FindCloseEntry(record);
-  return names;
-}
 
 Tcatalogopenfrm::Tcatalogopenfrm(QWidget* main, const std::string& catalogsFolder) : QDialog(main) {
   setObjectName("catalogopenfrm");
@@ -69,7 +54,7 @@ Tcatalogopenfrm::Tcatalogopenfrm(QWidget* main, const std::string& catalogsFolde
 void Tcatalogopenfrm::FormCreate(QWidget* main, const std::string& catalogsFolder) {
   CentreOver(*this, main);
   catalog_chosen_ = false;
-  names_ = CatalogNamesIn(catalogsFolder);
+  names_ = catalog::CatalogsFolder(catalogsFolder).Names();
   for (const std::string& name : names_) {
     auto* item = new QListWidgetItem(ToQt(name), lbcatalogs_);
     item->setSizeHint(QSize(0, 15));

@@ -9,11 +9,6 @@ class QListWidget;
 
 namespace app {
 
-// The catalog names in the folder (engine text): every "*.dbf" entry that is
-// not a folder and whose name does not begin with ".", without its extension,
-// in the order the search returns them.
-std::vector<std::string> CatalogNamesIn(const std::string& catalogsFolder);
-
 class Tcatalogopenfrm : public QDialog {
  public:
   // Centred over `main`, listing the catalogs of `catalogsFolder`.

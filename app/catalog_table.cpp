@@ -1,18 +1,14 @@
-// The main window's work on the catalog table: the table component's fixed
-// settings, creating, opening, leaving and closing a catalog, and shutdown.
+// The main window's catalog steps: creating, opening, leaving and closing a
+// catalog, and shutdown. The catalog does the work; the window shows it.
 #include <QCloseEvent>
 #include <QLabel>
 
 #include "app/catalog_new_dialog.h"
 #include "app/catalog_open_dialog.h"
-#include "app/engine_failures.h"
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/modal_services.h"
 #include "app/text_edge.h"
-#include "app/title_list_model.h"
-#include "platform/files.h"
-#include "app/catalog_fields.h"
 
 namespace app {
 
@@ -22,53 +18,16 @@ constexpr char kCatalogExists[] = "A Catalog with this name exist already.";
 
 }  // namespace
 
-void TForm1::SetUpTable() {
-  dbf.SetName("dbf");
-  dbf.DbfFields() = catalog_fields::FieldList();
-  // Every record is listed (deletes are packed at once); text is stored in
-  // the OEM code page; the table is shared, created when missing, without
-  // index files.
-  dbf.SetHideDeletedRecs(false);
-  dbf.SetTableLanguage(dataset::tlOem);
-  dbf.SetReadOnly(false);
-  dbf.CreateIndex = dataset::ciNotFound;
-  dbf.SetExclusive(false);
-  dbf.CreateIfNotFound = true;
-  dbf.SetShowProgress(true);
-  dbf.IndexList.clear();
+void TForm1::Expect(const catalog::Outcome& outcome) {
+  if (outcome) return;
+  if (outcome.failure->recovered == catalog::Recovery::kClosed) ShowCatalogClosed();
+  catalog::ThrowIfFailed(outcome);
 }
 
-void TForm1::LeaveCatalog() {
-  if (!CurrentCatalog.IsOpen) return;
-  try {
-    dbf.Close();
-    // A table whose header could not be written is left all the same.
-    CheckEngine();
-  } catch (...) {
-    AbandonCatalog();
-    throw;
-  }
-  try {
-    SaveCombos();
-  } catch (...) {
-    // The catalog is left even when its lists could not be written.
-    Restart();
-    throw;
-  }
-}
+void TForm1::LeaveCatalog() { Expect(core_.Leave(ShownValues())); }
 
 void TForm1::OpenCatalog() {
-  CurrentCatalog.IsOpen = true;
-  try {
-    dbf.SetDbfFileName(CatalogPath(".dbf"));
-    dbf.Open();
-  } catch (...) {
-    // The table is open exactly while a catalog is: back to no catalog.
-    dbf.Close();
-    Restart();
-    throw;
-  }
-  CurrentCatalog.EntryCount = dbf.RecordCount();
+  Expect(core_.Open());
   UpdateStatusbar();
   ClearSheet();
   SelectedRecNo = -1;
@@ -97,7 +56,7 @@ void TForm1::NewCatalog() {
   }
   // The dialog lets only names through that Windows-1252 can spell.
   const std::string text = ToAnsiLossy(name);
-  if (platform::FileExists(catalogs_folder_ + "/" + text + ".dbf")) {
+  if (core_.Folder().Holds(text)) {
     ShowError(kCatalogExists);
     return;
   }
@@ -109,7 +68,7 @@ void TForm1::NewCatalog() {
 void TForm1::mnuopenClick() {
   std::string chosen;
   {
-    Tcatalogopenfrm dialog(this, catalogs_folder_);
+    Tcatalogopenfrm dialog(this, core_.Folder().Path());
     Modals().ShowModal(dialog);
     if (!dialog.CatalogChosen()) return;
     chosen = dialog.ChosenCatalogName();
@@ -131,11 +90,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormCloseQuery() {
-  if (CurrentCatalog.IsOpen) {
-    CurrentCatalog.IsOpen = false;
-    dbf.Close();
-    SaveCombos();
-  }
+  catalog::ThrowIfFailed(core_.Shutdown(ShownValues()));
   ShutDownAudio();
 }
 

@@ -138,6 +138,8 @@ void TForm1::BuildEditorPage(QWidget* page) {
 }
 
 void TForm1::ClearSheet() {
+  // Clearing the boxes empties the history lists with them.
+  core_.History().Clear();
   edtitle_->clear();
   edyear_->clear();
   edtags_->clear();

@@ -1,22 +1,17 @@
-// The entry editor's work on the catalog table: the title list, loading an
+// The entry editor's work on the open catalog: the title list, loading an
 // entry into the fields and the four buttons.
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTreeView>
 
-#include "app/engine_failures.h"
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/scan_repaints.h"
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
-#include "dataset/record_scan.h"
-#include "support/errors.h"
-#include "support/text.h"
-#include "app/catalog_fields.h"
 
 namespace app {
 
@@ -27,27 +22,6 @@ constexpr char kNothingToUpdate[] = "No entry selected toupdate!";
 constexpr char kNothingToDelete[] = "Please select the entry to delete!";
 constexpr char kConfirmDelete[] = "Are you sure you want to delete the selected entry?";
 
-// The title of every entry in record order, as the list shows it: read a
-// block of records at a time, each title turned into ANSI text in place.
-CompactTexts ReadTitles(dataset::TVxDbf& table) {
-  const engine::StoredPlace title = table.FieldPlace(catalog_fields::kTitle);
-  ScanRepaints repaints;
-  CompactTexts titles;
-  titles.Reserve(static_cast<size_t>(std::max(0, table.RecCount())));
-  table.ScanRecords([&](const engine::RecordBlock& block) {
-    const engine::ByteMap& text_map = *block.text_map;
-    for (size_t i = 0; i < block.count; ++i) {
-      if (!block.Visible(i)) continue;
-      support::AppendMapped(titles.Buffer(), dataset::StoredCharacters(title.In(block.Record(i)), text_map), text_map);
-      titles.Close();
-    }
-    repaints.BetweenBlocks();
-    return true;
-  });
-  titles.ShrinkToFit();
-  return titles;
-}
-
 // The year as typed: a whole number, 0 when empty or out of range.
 int32_t YearValue(const QString& text) {
   bool ok = false;
@@ -56,8 +30,6 @@ int32_t YearValue(const QString& text) {
 }
 
 }  // namespace
-
-std::string TForm1::StoredText(const char* field) { return support::TrimTrailing(dbf.GetFieldStr(field)); }
 
 int TForm1::SelectedLine() const {
   const QModelIndexList rows = lvrecords_->selectionModel()->selectedRows();
@@ -70,35 +42,39 @@ void TForm1::Reload() {
   // A large catalog takes a moment to read.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-  titles_->SetTitles(ReadTitles(dbf));
+  ScanRepaints repaints;
+  catalog::Result<catalog::ListRows> rows = core_.Rows([&] { repaints.BetweenBlocks(); });
+  catalog::ThrowIfFailed(rows);
+  titles_->SetRows(std::move(rows.value));
 }
 
 void TForm1::lvrecordsSelectItem() {
   const int line = SelectedLine();
   if (line < 0) return;
-  dbf.Go(line + 1);
-  ShowCurrentEntry();
+  SelectEntry(titles_->Record(line));
 }
 
-void TForm1::ShowCurrentEntry() {
-  edtitle_->setText(ToQt(StoredText(catalog_fields::kTitle)));
-  cbauthor_->setEditText(ToQt(StoredText(catalog_fields::kAuthor)));
-  cbtopic_->setEditText(ToQt(StoredText(catalog_fields::kPublisher)));
-  cbgenre_->setEditText(ToQt(StoredText(catalog_fields::kGenre)));
-  edtags_->setText(ToQt(StoredText(catalog_fields::kTags)));
-  edfile_->setText(ToQt(StoredText(catalog_fields::kFile)));
-  edyear_->setText(QString::number(dbf.GetFieldInt(catalog_fields::kYear)));
-  SelectedRecNo = dbf.RecNo();
+void TForm1::SelectEntry(int32_t recno) {
+  const catalog::Result<catalog::Entry> entry = core_.Select(recno);
+  catalog::ThrowIfFailed(entry);
+  ShowEntry(entry.value);
 }
 
-void TForm1::WriteFields() {
-  dbf.SetFieldStr(catalog_fields::kTitle, ToAnsiLossy(edtitle_->text()));
-  dbf.SetFieldStr(catalog_fields::kAuthor, ToAnsiLossy(cbauthor_->currentText()));
-  dbf.SetFieldStr(catalog_fields::kPublisher, ToAnsiLossy(cbtopic_->currentText()));
-  dbf.SetFieldInt(catalog_fields::kYear, YearValue(edyear_->text()));
-  dbf.SetFieldStr(catalog_fields::kGenre, ToAnsiLossy(cbgenre_->currentText()));
-  dbf.SetFieldStr(catalog_fields::kTags, ToAnsiLossy(edtags_->text()));
-  dbf.SetFieldStr(catalog_fields::kFile, ToAnsiLossy(edfile_->text()));
+void TForm1::ShowEntry(const catalog::Entry& entry) {
+  edtitle_->setText(ToQt(entry.title));
+  cbauthor_->setEditText(ToQt(entry.author));
+  cbtopic_->setEditText(ToQt(entry.publisher));
+  cbgenre_->setEditText(ToQt(entry.genre));
+  edtags_->setText(ToQt(entry.tags));
+  edfile_->setText(ToQt(entry.file));
+  edyear_->setText(QString::number(entry.year));
+}
+
+catalog::Entry TForm1::EnteredEntry() const {
+  return {ToAnsiLossy(edtitle_->text()),         ToAnsiLossy(cbauthor_->currentText()),
+          ToAnsiLossy(cbtopic_->currentText()),  ToAnsiLossy(cbgenre_->currentText()),
+          YearValue(edyear_->text()),            ToAnsiLossy(edtags_->text()),
+          ToAnsiLossy(edfile_->text())};
 }
 
 void TForm1::btnclearfieldsClick() {
@@ -117,16 +93,10 @@ void TForm1::btnaddnewClick() {
     ShowWarning(kTitleRequired);
     return;
   }
-  dbf.ClearRecord();
-  WriteFields();
-  const bool locked = dbf.ALock();
-  dbf.AppendRec();
-  CheckEngine(locked ? "" : kInUseAdvice);
-  dbf.UnLock();
-  CheckEngine();
+  catalog::ThrowIfFailed(core_.Add(EnteredEntry()));
   SaveCombos();
   Reload();
-  CurrentCatalog.EntryCount = dbf.RecCount();
+  catalog::ThrowIfFailed(core_.Recount());
   UpdateStatusbar();
 }
 
@@ -139,17 +109,10 @@ void TForm1::btnupdateClick() {
     ShowWarning(kTitleRequired);
     return;
   }
-  dbf.Go(SelectedRecNo);
-  CheckEngine();
-  const std::string stored_title = StoredText(catalog_fields::kTitle);
-  const bool locked = dbf.RLock();
-  WriteFields();
-  dbf.ReplaceRec();
-  CheckEngine(locked ? "" : kInUseAdvice);
-  dbf.UnLock();
-  CheckEngine();
+  const catalog::Result<bool> retitled = core_.Update(SelectedRecNo, EnteredEntry());
+  catalog::ThrowIfFailed(retitled);
   SaveCombos();
-  if (stored_title != ToAnsiLossy(edtitle_->text())) Reload();
+  if (retitled.value) Reload();
 }
 
 void TForm1::btndeleteClick() {
@@ -158,39 +121,13 @@ void TForm1::btndeleteClick() {
     return;
   }
   if (!AskYesNo(kConfirmDelete)) return;
-  // The table is reopened for this program alone, which fails while another
-  // program has it open.
-  ReopenTable(true);
-  CheckEngine(kInUseAdvice);
-  dbf.Go(SelectedRecNo);
-  CheckEngine();
-  dbf.DeleteRec();
-  CheckEngine();
-  PackDeletedEntry();
-  ReopenTable(false);
-  CheckEngine();
+  catalog::ThrowIfFailed(core_.Delete(SelectedRecNo));
   ClearSheet();
   LoadCombos();
   SelectedRecNo = -1;
   Reload();
-  CurrentCatalog.EntryCount = dbf.RecCount();
+  catalog::ThrowIfFailed(core_.Recount());
   UpdateStatusbar();
-}
-
-void TForm1::PackDeletedEntry() {
-  try {
-    dbf.Pack();
-    CheckEngine();
-  } catch (...) {
-    // An entry whose removal failed stays in the catalog unmarked. What is
-    // shown is why the pack failed, whatever taking the mark back meets.
-    try {
-      dbf.Go(SelectedRecNo);
-      if (support::ErrorCode() == 0) dbf.RecallRec();
-    } catch (...) {
-    }
-    throw;
-  }
 }
 
 }  // namespace app

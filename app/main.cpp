@@ -20,13 +20,8 @@
 #include "app/program_home.h"
 #include "app/qt_ui_services.h"
 #include "app/start_texts.h"
-#include "dataset/dataset_startup.h"
-#include "engine/startup.h"
-#include "index/index_startup.h"
-#include "memo/memo_startup.h"
-#include "parser/parser_startup.h"
+#include "catalog/program_startup.h"
 #include "platform/db/errors.h"
-#include "support/support_startup.h"
 #include "support/ui_services.h"
 
 namespace {
@@ -74,12 +69,7 @@ int main(int argc, char** argv) {
   // instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
 
-  support::SupportStartup();
-  engine::EngineStartup();
-  dataset::DatasetStartup();
-  parser::ParserStartup();
-  memo::MemoStartup();
-  mdx::IndexStartup();
+  catalog::StartUpEngine();
 
   QApplication::setApplicationName(QStringLiteral("Tomekeep"));
   // Ties the window to the installed desktop entry (its name and icon).
@@ -98,6 +88,6 @@ int main(int argc, char** argv) {
   }
   db::SetApplicationExceptionHandler({});
   support::InstallUiServices(nullptr);
-  engine::EngineShutdown();
+  catalog::ShutDownEngine();
   return code;
 }

@@ -7,8 +7,6 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <filesystem>
-#include <system_error>
 
 #include "app/messages.h"
 #include "app/placement.h"
@@ -16,7 +14,6 @@
 #include "app/text_edge.h"
 #include "app/title_list_model.h"
 #include "app/version_info.h"
-#include "platform/native_path.h"
 
 namespace app {
 
@@ -39,11 +36,10 @@ QAction* AddItem(QMenu* menu, const char* object, const QString& caption) {
 }  // namespace
 
 TForm1::TForm1(std::string catalogsFolder, std::string settingsFile)
-    : catalogs_folder_(std::move(catalogsFolder)), settings_file_(std::move(settingsFile)) {
+    : core_(std::move(catalogsFolder)), settings_file_(std::move(settingsFile)) {
   setObjectName("Form1");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  SetUpTable();
   BuildMenus();
   BuildStatusBar();
   BuildPages();
@@ -123,16 +119,13 @@ void TForm1::FormCreate() {
   }
   setWindowTitle(ToQt(MainCaption(ProgramVersionInfo())));
   // The pages have no tabs: the program switches them itself.
-  std::error_code ignored;  // a folder that cannot be made shows when a catalog is created there
-  std::filesystem::create_directories(platform::NativePath(catalogs_folder_), ignored);
+  core_.Folder().Make();
   StartAudio();
   Restart();
 }
 
 void TForm1::Restart() {
-  CurrentCatalog.IsOpen = false;
-  CurrentCatalog.Name.clear();
-  CurrentCatalog.EntryCount = 0;
+  core_.Reset();
   mnuclose_->setEnabled(false);
   mnuprintpreview_->setEnabled(false);
   mnuprint_->setEnabled(false);
@@ -141,7 +134,6 @@ void TForm1::Restart() {
   panels_[3]->clear();
   ShowPage(pagestart_);
   titles_->Clear();
-  SelectedRecNo = -1;
 }
 
 void TForm1::UpdateStatusbar() {
@@ -159,10 +151,6 @@ void TForm1::UpdateStatusbar() {
 QString TForm1::StatusPanelText(int panel) const { return panels_.at(static_cast<size_t>(panel))->text(); }
 
 void TForm1::ShowPage(QWidget* page) { pages_->setCurrentWidget(page); }
-
-std::string TForm1::CatalogPath(const std::string& suffix) const {
-  return catalogs_folder_ + "/" + CurrentCatalog.Name + suffix;
-}
 
 void TForm1::mnuexitClick() { close(); }
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "dataset/file_dataset.h"
+#include "catalog/catalog.h"
 #include "platform/audio/audio_system.h"
 
 class QAction;
@@ -24,16 +24,17 @@ namespace app {
 
 class SearchResultsModel;
 class TitleListModel;
-struct SearchFields;
 
-// The program state: the open catalog.
-struct TCatalog {
-  std::string Name;         // engine text; empty when none is open
-  int32_t EntryCount = 0;   // records in the open table, as last counted
-  bool IsOpen = false;
-};
+using catalog::TCatalog;
 
+// The window shows the open catalog and hands the user's actions to it
+// (catalog::Catalog): it reads the fields, shows what the catalog hands back,
+// and shows its failures in boxes.
 class TForm1 : public QMainWindow {
+ private:
+  // The open catalog, its table component and its history lists.
+  catalog::Catalog core_;
+
  public:
   // Client area 744 by 584 pixels, below the menu bar.
   static constexpr int kClientWidth = 744;
@@ -45,12 +46,14 @@ class TForm1 : public QMainWindow {
   TForm1(std::string catalogsFolder, std::string settingsFile);
   ~TForm1() override;
 
-  TCatalog CurrentCatalog;
-  // The open catalog's table.
-  dataset::TVxDbf dbf;
+  // The program state, kept by the catalog.
+  TCatalog& CurrentCatalog = core_.State;
   // The record shown in the editor's fields, or -1.
-  int32_t SelectedRecNo = -1;
-  const std::string& CatalogsFolder() const { return catalogs_folder_; }
+  int32_t& SelectedRecNo = core_.SelectedRecNo;
+  // The open catalog; the window reaches its table component through it to
+  // show the table's state.
+  catalog::Catalog& Core() { return core_; }
+  const std::string& CatalogsFolder() const { return core_.Folder().Path(); }
   const std::string& SettingsFile() const { return settings_file_; }
 
   // The sound system, made at start-up and released at shutdown, and the
@@ -118,8 +121,8 @@ class TForm1 : public QMainWindow {
   void SpeedButton2Click();
   void lvresultDblClick();
   // The tooltip of a result line: the entry's fields, one per line (CR LF
-  // between them). Moves the table to the entry.
-  std::string lvresultInfoTip(int line);
+  // between them), as the search found them; the table stays where it stood.
+  std::string lvresultInfoTip(int line) const;
 
   // The text of a status bar panel (0 to 4).
   QString StatusPanelText(int panel) const;
@@ -136,7 +139,6 @@ class TForm1 : public QMainWindow {
   void BuildEditorPage(QWidget* page);
   void BuildSearchPage(QWidget* page);
   void ShowPage(QWidget* page);
-  void SetUpTable();
   void StartAudio();
   // Closes and releases the sound system; later calls do nothing.
   void ShutDownAudio();
@@ -146,44 +148,39 @@ class TForm1 : public QMainWindow {
   void PlayInAudioWindow(const std::string& path);
   void LeaveCatalog();
   // Runs a user action on the open catalog, so that no engine error ends the
-  // program: an action that fails is shown in an error box, and the catalog
-  // is opened afresh with the list and the status bar as the file now is
+  // program: an action that fails is shown in an error box, after the catalog
+  // was opened afresh with the list and the status bar as the file now is
   // (the fields keep what the user typed). A catalog that cannot be opened
   // again is closed.
   void RunOnCatalog(const std::function<void()>& action);
-  // Opens the catalog's table afresh, shared, and shows what it holds; false
-  // (and the catalog closed) when that fails.
-  bool ReopenCatalog();
-  // Back to no catalog after its file became unusable; the history files are
-  // written where that still works.
-  void AbandonCatalog();
-  // Opens the table component again (shared, or for this program alone) on
-  // the open catalog's file, which it never makes anew: a file that vanished
-  // meanwhile is an error, not an empty catalog.
-  void ReopenTable(bool exclusive);
-  // Packs the table after the selected entry was marked deleted; when the
-  // pack fails the mark is taken back before the failure goes on.
-  void PackDeletedEntry();
-  // A field of the current record with its trailing blanks removed.
-  std::string StoredText(const char* field);
+  // Shows what the catalog became after a failed action; the title list's
+  // chosen line stays chosen (for a retry) without loading the entry over
+  // what the user typed.
+  void ShowRecovered(catalog::Recovered recovered, int line);
+  // Throws the failure on (catalog::Failed) after showing a catalog that the
+  // failure left closed.
+  void Expect(const catalog::Outcome& outcome);
+  // Back to no catalog after the catalog's file became unusable.
+  void ShowCatalogClosed();
   // The selected line of the title list, or -1.
   int SelectedLine() const;
   void UnselectLine();
-  // The current record's seven fields into the editor; it becomes the
-  // selected record.
-  void ShowCurrentEntry();
+  // The entry into the editor's seven fields.
+  void ShowEntry(const catalog::Entry& entry);
+  // The entry the editor's fields hold, texts as typed.
+  catalog::Entry EnteredEntry() const;
+  // The entry of a record into the editor; it becomes the selected record.
+  void SelectEntry(int32_t recno);
   // The selected line of the search results, or -1.
   int SelectedResultLine() const;
-  SearchFields TickedFields() const;
-  // The seven fields from the editor into the table's record.
-  void WriteFields();
-  // CatalogsFolder + "/" + Name + suffix.
-  std::string CatalogPath(const std::string& suffix) const;
-  // Appends the combo box's text to its list when it is new there (letter case
-  // ignored); answers whether it did.
-  bool AddShownValue(QComboBox& combo);
+  catalog::SearchFields TickedFields() const;
+  // The texts shown in the author, publisher and genre boxes.
+  catalog::HistoryValues ShownValues() const;
+  // The combo box of a history list.
+  QComboBox* HistoryBox(catalog::HistoryKind kind) const;
+  // Adds the values the catalog's history lists gained to their boxes.
+  void ShowAddedHistory();
 
-  std::string catalogs_folder_;
   std::string settings_file_;
 
   QAction* mnunew_ = nullptr;

@@ -1,9 +1,5 @@
 #include "app/messages.h"
 
-#include <stdexcept>
-
-#include "platform/db/errors.h"
-#include "support/errors.h"
 #include "support/ui_services.h"
 
 namespace app {
@@ -11,6 +7,12 @@ namespace app {
 namespace {
 
 constexpr char kApplicationTitle[] = "Tomekeep";
+constexpr size_t kBoxTextLimit = 255;
+constexpr char kParagraph[] = "\r\n\r\n";
+
+void ShowErrorBox(const std::string& text) {
+  support::ShowMessageBox(text, kApplicationTitle, support::MB_OK | support::MB_ICONERROR);
+}
 
 }  // namespace
 
@@ -31,28 +33,25 @@ bool AskYesNo(const std::string& text) {
          support::IDYES;
 }
 
-namespace {
-
-void ShowErrorBox(const std::string& text) {
-  support::ShowMessageBox(text, kApplicationTitle, support::MB_OK | support::MB_ICONERROR);
-}
-
-}  // namespace
-
-void ShowFailure(std::exception_ptr error, uint16_t engine_code, const std::string& note) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const db::EAbort&) {
-    // The silent exception ends the action without a message.
-  } catch (const EngineFailure& failure) {
-    ShowErrorBox(FailureBoxText(failure.what(), failure.advice(), note));
-  } catch (const std::exception& exception) {
-    ShowErrorBox(FailureBoxText(exception.what(), engine_code != 0 ? AdviceFor(engine_code) : "", note));
-  } catch (...) {
-    ShowErrorBox(FailureBoxText("Unknown error", "", note));
+std::string FailureBoxText(const std::string& error, const std::string& advice, const std::string& note) {
+  std::string tail;
+  for (const std::string& sentence : {advice, note}) {
+    if (sentence.empty()) continue;
+    if (!tail.empty()) tail += ' ';
+    tail += sentence;
   }
+  if (tail.empty()) return error;
+  tail = kParagraph + tail;
+  const size_t room = tail.size() < kBoxTextLimit ? kBoxTextLimit - tail.size() : 0;
+  return error.substr(0, room) + tail;
 }
 
-void ShowException(std::exception_ptr error) { ShowFailure(error, support::ErrorCode()); }
+void ShowFailure(const catalog::Failure& failure, const std::string& note) {
+  // The silent exception ends the action without a message.
+  if (failure.silent) return;
+  ShowErrorBox(FailureBoxText(failure.text, failure.advice, note));
+}
+
+void ShowException(std::exception_ptr error) { ShowFailure(catalog::FailureOf(error)); }
 
 }  // namespace app

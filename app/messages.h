@@ -2,12 +2,10 @@
 // (support/ui_services.h), so tests can answer them.
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <string>
 
-#include "app/engine_failures.h"
-#include "support/errors.h"
+#include "catalog/failures.h"
 
 namespace app {
 
@@ -24,27 +22,24 @@ void ShowInformation(const std::string& text);
 // Yes and No buttons; true only for Yes.
 bool AskYesNo(const std::string& text);
 
-// What the program does with an exception that reached a user action: an
-// error box with its message, captioned with the application title, and for
-// an engine error a sentence of advice where its cause is known; then `note`
-// when given. The action ends there; the program goes on. `engine_code` is
-// the engine's error code when the exception was caught (it tells the cause
-// of the dataset's own exceptions).
-void ShowFailure(std::exception_ptr error, uint16_t engine_code, const std::string& note = {});
+// The text of an error box: the error's text, then (after an empty line) the
+// advice and `note`, each when there is one. The whole fits the 255
+// characters a message box shows; the error's text is cut where needed.
+std::string FailureBoxText(const std::string& error, const std::string& advice, const std::string& note = {});
+
+// What the program shows of a failed user action: an error box with the
+// failure's text, captioned with the application title, its advice where the
+// cause is known, then `note` when given; nothing for a silent one.
+void ShowFailure(const catalog::Failure& failure, const std::string& note = {});
+// The same for an exception caught just now.
 void ShowException(std::exception_ptr error);
 
-// Runs an action of the user and hands any exception to ShowException. No
-// engine error ends the program meanwhile: the engine records it, and an
-// error the action left unchecked is shown when it returns.
+// Runs an action of the user; a failure it meets is shown and ends it, the
+// program goes on. No engine error ends the program meanwhile.
 template <class Action>
 void Guarded(Action&& action) {
-  support::AutoReportOff held_back;
-  try {
-    action();
-    CheckEngine();
-  } catch (...) {
-    ShowException(std::current_exception());
-  }
+  const catalog::Outcome outcome = catalog::Attempt(std::forward<Action>(action));
+  if (!outcome) ShowFailure(*outcome.failure);
 }
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "app/audio_settings.h"
+#include "catalog/audio_settings.h"
 #include "app/messages.h"
 #include "app/modal_services.h"
 #include "app/page_controls.h"
@@ -16,6 +16,13 @@
 #include "platform/files.h"
 
 namespace app {
+
+using catalog::StoredPlayerType;
+using catalog::StoredUserPlayer;
+using catalog::StorePlayerChoice;
+using catalog::kDefaultAudioPlayer;
+using catalog::kInternalAudioPlayer;
+using catalog::kUserAudioPlayer;
 
 namespace {
 

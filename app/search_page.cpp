@@ -16,7 +16,6 @@
 #include <functional>
 
 #include "app/app_style.h"
-#include "app/catalog_search.h"
 #include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/messages.h"
@@ -25,8 +24,6 @@
 #include "app/speed_buttons.h"
 #include "app/search_results_model.h"
 #include "app/text_edge.h"
-#include "support/text.h"
-#include "app/catalog_fields.h"
 
 namespace app {
 
@@ -36,7 +33,7 @@ constexpr char kEnterSearchKey[] = "Please enter the search key.";
 constexpr char kLineEnd[] = "\r\n";
 
 // Shows a result line's tooltip text, asked for at the moment the mouse rests
-// on the line (finding it moves the table's current record).
+// on the line.
 class ResultTipFilter : public QObject {
  public:
   ResultTipFilter(QTreeView* list, std::function<std::string(int)> tipOfLine)
@@ -149,7 +146,7 @@ void TForm1::mnusearchClick() {
   edkey_->setFocus();
 }
 
-SearchFields TForm1::TickedFields() const {
+catalog::SearchFields TForm1::TickedFields() const {
   return {search_boxes_[0]->isChecked(), search_boxes_[1]->isChecked(), search_boxes_[2]->isChecked(),
           search_boxes_[3]->isChecked(), search_boxes_[4]->isChecked(), search_boxes_[kDateBox]->isChecked()};
 }
@@ -162,16 +159,14 @@ void TForm1::btnsearchClick() {
   results_->Clear();
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-  const int32_t remembered = dbf.RecNo();
   // A key with a character Windows-1252 lacks cannot be in any entry.
   const std::optional<std::string> key = ToAnsi(edkey_->text());
-  SearchResults found;
-  if (key) {
-    ScanRepaints repaints;
-    found = SearchCatalog(dbf, support::LowerLatinLetters(*key), TickedFields(), [&] { repaints.BetweenBlocks(); });
-  }
-  if (remembered >= 1 && remembered <= dbf.RecCount()) dbf.Go(remembered);
-  results_->SetResults(std::move(found));
+  if (!key) return;
+  ScanRepaints repaints;
+  catalog::Result<catalog::SearchResults> found =
+      core_.Search(*key, TickedFields(), [&] { repaints.BetweenBlocks(); });
+  catalog::ThrowIfFailed(found);
+  results_->SetResults(std::move(found.value));
 }
 
 void TForm1::SpeedButton1Click() {
@@ -192,22 +187,21 @@ void TForm1::SpeedButton2Click() {
   const int line = SelectedResultLine();
   if (line < 0) return;
   SelectedRecNo = -1;
-  dbf.Go(results_->Record(line));
-  ShowCurrentEntry();
+  SelectEntry(results_->Record(line));
   UpdateStatusbar();
   ShowPage(pagedb_);
 }
 
-std::string TForm1::lvresultInfoTip(int line) {
-  dbf.Go(results_->Record(line));
+std::string TForm1::lvresultInfoTip(int line) const {
+  const catalog::Entry entry = results_->EntryAt(line);
   std::string tip;
-  AddTipLine(tip, "Title: ", StoredText(catalog_fields::kTitle));
-  AddTipLine(tip, "Author: ", StoredText(catalog_fields::kAuthor));
-  AddTipLine(tip, "Publisher: ", StoredText(catalog_fields::kPublisher));
-  AddTipLine(tip, "Genre: ", StoredText(catalog_fields::kGenre));
-  AddTipLine(tip, "Year: ", std::to_string(dbf.GetFieldInt(catalog_fields::kYear)));
-  AddTipLine(tip, "Tags: ", StoredText(catalog_fields::kTags));
-  AddTipLine(tip, "File: ", StoredText(catalog_fields::kFile), false);
+  AddTipLine(tip, "Title: ", entry.title);
+  AddTipLine(tip, "Author: ", entry.author);
+  AddTipLine(tip, "Publisher: ", entry.publisher);
+  AddTipLine(tip, "Genre: ", entry.genre);
+  AddTipLine(tip, "Year: ", std::to_string(entry.year));
+  AddTipLine(tip, "Tags: ", entry.tags);
+  AddTipLine(tip, "File: ", entry.file, false);
   return tip;
 }
 

@@ -21,7 +21,7 @@ QFont MarkedFont() {
 
 }  // namespace
 
-void SearchResultsModel::SetResults(SearchResults results) {
+void SearchResultsModel::SetResults(catalog::SearchResults results) {
   beginResetModel();
   results_ = std::move(results);
   endResetModel();

@@ -4,13 +4,13 @@
 
 namespace app {
 
-void TitleListModel::SetTitles(CompactTexts titles) {
+void TitleListModel::SetRows(catalog::ListRows rows) {
   beginResetModel();
-  titles_ = std::move(titles);
+  rows_ = std::move(rows);
   endResetModel();
 }
 
-void TitleListModel::Clear() { SetTitles({}); }
+void TitleListModel::Clear() { SetRows({}); }
 
 int TitleListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : Count();

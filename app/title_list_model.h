@@ -1,12 +1,14 @@
-// The titles of the open catalog for the editor's list: one row per record in
-// record order, held as engine text in one compact list and converted only
-// for the rows the view draws, so a catalog of 1,000,000 entries lists at once.
+// The rows of the open catalog's list for the editor: one row per record in
+// record order, held as the catalog reads them (engine text in compact
+// columns) and converted only for the rows the view draws, so a catalog of
+// 1,000,000 entries lists at once.
 #pragma once
 
 #include <QAbstractListModel>
+#include <cstdint>
 #include <string_view>
 
-#include "app/compact_texts.h"
+#include "catalog/list_rows.h"
 
 namespace app {
 
@@ -15,10 +17,12 @@ class TitleListModel : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   // Replaces every row.
-  void SetTitles(CompactTexts titles);
+  void SetRows(catalog::ListRows rows);
   void Clear();
-  std::string_view Title(int row) const { return titles_.At(static_cast<size_t>(row)); }
-  int Count() const { return static_cast<int>(titles_.Count()); }
+  std::string_view Title(int row) const { return rows_.Text(static_cast<size_t>(row), 0); }
+  // The record number the row shows.
+  int32_t Record(int row) const { return rows_.Record(static_cast<size_t>(row)); }
+  int Count() const { return static_cast<int>(rows_.Count()); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -26,7 +30,7 @@ class TitleListModel : public QAbstractListModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  CompactTexts titles_;
+  catalog::ListRows rows_;
 };
 
 }  // namespace app

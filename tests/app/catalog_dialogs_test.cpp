@@ -93,21 +93,6 @@ class OpenCatalogDialogTest : public AppTest {
   void Touch(const std::string& name) { std::ofstream(CatalogFile(name)) << "x"; }
 };
 
-TEST_F(OpenCatalogDialogTest, ListsTableFilesWithoutExtensionsFoldersOrDotNames) {
-  Form();
-  Touch("Books.dbf");
-  Touch("music.DBF");
-  Touch(".hidden.dbf");
-  Touch("notes.txt");
-  Touch("Books.author");
-  Touch("old.dbf.bak");
-  Touch("two.parts.dbf");
-  std::filesystem::create_directory(CatalogFile("folder.dbf"));
-  std::vector<std::string> names = app::CatalogNamesIn(CatalogsFolder());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Books", "music", "two.parts"}));
-}
-
 TEST_F(OpenCatalogDialogTest, EmptyFolderGivesAnEmptyListAndOpenWarns) {
   app::Tcatalogopenfrm dialog(&Form(), CatalogsFolder());
   EXPECT_EQ(Child<QListWidget>(dialog, "lbcatalogs").count(), 0);

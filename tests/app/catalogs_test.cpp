@@ -15,7 +15,7 @@ TEST_F(CatalogsTest, NewCatalogCreatesItsTableAndShowsTheEmptyEditor) {
   EXPECT_TRUE(form.CurrentCatalog.IsOpen);
   EXPECT_EQ(form.CurrentCatalog.Name, "Books");
   EXPECT_EQ(form.CurrentCatalog.EntryCount, 0);
-  EXPECT_TRUE(form.dbf.Active());
+  EXPECT_TRUE(form.Core().Table().Active());
   EXPECT_EQ(Page(), "pagedb");
   EXPECT_EQ(Child<QLabel>(form, "lblcatalogname").text(), "Books");
   EXPECT_EQ(form.StatusPanelText(1), "Books");
@@ -46,7 +46,7 @@ TEST_F(CatalogsTest, NameOfAnExistingCatalogIsRefusedAndTheOpenOneStaysOpen) {
     EXPECT_EQ(ui_.boxes[0].text, "A Catalog with this name exist already.");
     EXPECT_EQ(ui_.boxes[0].style, support::MB_OK | support::MB_ICONERROR);
     EXPECT_EQ(Form().CurrentCatalog.Name, "Music");
-    EXPECT_TRUE(Form().dbf.Active());
+    EXPECT_TRUE(Form().Core().Table().Active());
   }
 }
 
@@ -96,7 +96,7 @@ TEST_F(CatalogsTest, ClosingReturnsToTheStartPageAndWritesTheHistory) {
   app::TForm1& form = CreateCatalog("Books");
   Child<QComboBox>(form, "cbauthor").setEditText("Herbert");
   form.mnucloseClick();
-  EXPECT_FALSE(form.dbf.Active());
+  EXPECT_FALSE(form.Core().Table().Active());
   EXPECT_FALSE(form.CurrentCatalog.IsOpen);
   EXPECT_EQ(form.CurrentCatalog.Name, "");
   EXPECT_EQ(Page(), "pagestart");
@@ -114,7 +114,7 @@ TEST_F(CatalogsTest, LeavingClosesTheTableBeforeWritingTheHistoryOfTheCatalogLef
   app::TForm1& form = CreateCatalog("Books");
   std::filesystem::create_directory(CatalogFile("Books.genre"));
   bool table_active = true;
-  ui_.on_box = [&](const ShownBox&) { table_active = form.dbf.Active(); };
+  ui_.on_box = [&](const ShownBox&) { table_active = form.Core().Table().Active(); };
   CreateCatalog("Music");
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text.rfind("Cannot create file", 0), 0u);
@@ -125,7 +125,7 @@ TEST_F(CatalogsTest, LeavingClosesTheTableBeforeWritingTheHistoryOfTheCatalogLef
   // A leave that could not write the history still leaves: no catalog is
   // open, and the table is closed with it.
   EXPECT_FALSE(form.CurrentCatalog.IsOpen);
-  EXPECT_FALSE(form.dbf.Active());
+  EXPECT_FALSE(form.Core().Table().Active());
   EXPECT_EQ(Page(), "pagestart");
   EXPECT_FALSE(Exists("Music.dbf"));
 }
@@ -137,7 +137,7 @@ TEST_F(CatalogsTest, ExitingWithACatalogOpenClosesItsTableAndWritesItsHistory) {
   form.mnuexitClick();
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(form.CurrentCatalog.IsOpen);
-  EXPECT_FALSE(form.dbf.Active());
+  EXPECT_FALSE(form.Core().Table().Active());
   EXPECT_EQ(History("Books", ".publisher"), "Ace\r\n");
 }
 

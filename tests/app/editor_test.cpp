@@ -169,8 +169,8 @@ TEST_F(EditorTest, DeleteAsksAndRemovesTheEntryPackingTheTable) {
   EXPECT_EQ(form.SelectedRecNo, -1);
   // The history lists are what their files hold: deleting removes no value.
   EXPECT_EQ(Child<QComboBox>(form, "cbauthor").count(), 3);
-  EXPECT_TRUE(form.dbf.Active());
-  EXPECT_FALSE(form.dbf.Exclusive());
+  EXPECT_TRUE(form.Core().Table().Active());
+  EXPECT_FALSE(form.Core().Table().Exclusive());
   form.CloseCatalog();
   const TableBytes table = Table("Books");
   EXPECT_EQ(table.HeaderRecordCount(), 2u);
@@ -217,7 +217,7 @@ TEST_F(EditorTest, AddNewWritesTheHistoryAfterTheTable) {
   EXPECT_EQ(ui_.boxes[0].text.rfind("Cannot create file", 0), 0u);
   // The entry is in the table; the author file was written before the
   // publisher file failed; the catalog stays open.
-  EXPECT_EQ(form.dbf.RecCount(), 1);
+  EXPECT_EQ(form.Core().Table().RecCount(), 1);
   EXPECT_EQ(History("Books", ".author"), "Herbert\r\n");
   EXPECT_TRUE(form.CurrentCatalog.IsOpen);
 }

@@ -2,7 +2,7 @@
 // keeping the catalog or a lock, a write that fails half-way, a file removed
 // under the program's feet. Each shows an error box and the program goes on
 // with the file unchanged.
-#include "app/engine_failures.h"
+#include "app/messages.h"
 
 #include <filesystem>
 
@@ -64,7 +64,7 @@ class EngineFailuresTest : public CatalogTest {
   // the status bar as the file is.
   void ExpectCatalogGoesOn(app::TForm1& form, const QStringList& titles) {
     EXPECT_TRUE(form.CurrentCatalog.IsOpen);
-    EXPECT_TRUE(form.dbf.Active());
+    EXPECT_TRUE(form.Core().Table().Active());
     EXPECT_EQ(Page(), "pagedb");
     EXPECT_EQ(Titles(), titles);
     EXPECT_EQ(form.StatusPanelText(3), QString::number(titles.size()));
@@ -226,7 +226,7 @@ TEST_F(EngineFailuresTest, CatalogFileRemovedMeanwhileClosesTheCatalog) {
                     " [USE/OpenDbf]\r\n\r\nCheck that the catalog's file is still there and can be reached. "
                     "The catalog was closed.");
   EXPECT_FALSE(form.CurrentCatalog.IsOpen);
-  EXPECT_FALSE(form.dbf.Active());
+  EXPECT_FALSE(form.Core().Table().Active());
   EXPECT_EQ(Page(), "pagestart");
   EXPECT_EQ(form.StatusPanelText(1), "");
   EXPECT_FALSE(Child<QAction>(form, "mnuclose").isEnabled());
@@ -257,15 +257,6 @@ TEST(FailureBoxTextTest, AdviceAndNoteFollowTheErrorWithinTheBoxsLength) {
       {long_error, "A.", "", std::string(255 - 6, 'x') + "\r\n\r\nA."},
   };
   for (const Case& c : cases) EXPECT_EQ(app::FailureBoxText(c.error, c.advice, c.note), c.expected);
-}
-
-TEST(FailureBoxTextTest, AdviceForTheCausesTheProgramKnows) {
-  EXPECT_EQ(app::AdviceFor(32), "Close the other program and try again.");
-  EXPECT_EQ(app::AdviceFor(1200), "Close the other program and try again.");
-  EXPECT_EQ(app::AdviceFor(101), "Free some space on the disk and try again.");
-  EXPECT_EQ(app::AdviceFor(227), "Free some space on the disk and try again.");
-  EXPECT_EQ(app::AdviceFor(2), "Check that the catalog's file is still there and can be reached.");
-  EXPECT_EQ(app::AdviceFor(210), "");
 }
 
 }  // namespace

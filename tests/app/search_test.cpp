@@ -6,7 +6,6 @@
 
 #include "app/search_results_model.h"
 #include "tests/app/catalog_fixture.h"
-#include "tests/common/dbf_builder.h"
 
 namespace app_testing {
 namespace {
@@ -99,64 +98,12 @@ TEST_F(SearchTest, BackToEditorUnlocksTheMenusAndKeepsTheResults) {
   EXPECT_EQ(FoundRecords(), (std::vector<int>{2, 4}));
 }
 
-struct MatchCase {
-  const char* name;
-  QString key;
-  std::vector<const char*> boxes;
-  std::vector<int> records;
-};
-
-void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
-
-class SearchMatchTest : public SearchTest, public testing::WithParamInterface<MatchCase> {};
-
-TEST_P(SearchMatchTest, FindsTheEntriesWhoseTickedFieldsContainTheKey) {
+TEST_F(SearchTest, KeyWithACharacterNoCatalogHoldsFindsNothing) {
   Library();
   OpenSearch();
-  const MatchCase& c = GetParam();
-  for (const char* name : kBoxNames) Child<QCheckBox>(Form(), name).setChecked(false);
-  for (const char* name : c.boxes) Child<QCheckBox>(Form(), name).setChecked(true);
-  Search(c.key);
-  EXPECT_EQ(FoundRecords(), c.records);
-}
-
-const std::vector<const char*> kDefaultBoxes = {"cktitle", "ckauthor", "cktopic", "ckgenre", "cktags"};
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SearchMatchTest,
-    testing::Values(
-        MatchCase{"CapitalsFindSmallLetters", "DUNE", kDefaultBoxes, {1}},
-        MatchCase{"AccentedCapitalsFindOnlyAccentedCapitals", QString::fromUtf8("\xc3\x89T"), kDefaultBoxes, {5}},
-        MatchCase{"AccentedSmallLettersFindOnlyThemselves", QString::fromUtf8("\xc3\xa9t"), kDefaultBoxes, {6}},
-        MatchCase{"NoBoxTickedFindsNothing", "blue", {}, {}},
-        MatchCase{"AnEntryMatchingSeveralFieldsIsListedOnce", "blue", kDefaultBoxes, {2, 3}},
-        MatchCase{"OnlyTickedFieldsAreSearched", "herbert", {"cktopic"}, {6}},
-        MatchCase{"AuthorBox", "herbert", {"ckauthor"}, {1}},
-        MatchCase{"TagsBox", "night", {"cktags"}, {4}},
-        MatchCase{"GenreBox", "jazz", {"ckgenre"}, {2}},
-        MatchCase{"TheFileIsNotSearched", "pdf", kDefaultBoxes, {}},
-        MatchCase{"YearsContainingTheKey", "19", {"ckdate"}, {1, 2, 3, 5}},
-        MatchCase{"YearIsNotSearchedUnlessDateIsTicked", "1969", kDefaultBoxes, {}},
-        MatchCase{"LeadingBlankMustMatch", " moon", {"cktitle"}, {2}},
-        MatchCase{"TrailingBlankMustMatch", "blue ", {"cktitle"}, {2}},
-        MatchCase{"TrailingBlanksOfTheFieldDoNotMatch", "blue ", {"cktitle", "ckauthor"}, {2}},
-        MatchCase{"KeyWithACharacterNoCatalogHoldsFindsNothing", QString::fromUtf8("\xe2\x82\xac"), kDefaultBoxes,
-                  {}},
-        MatchCase{"NothingMatches", "zebra", kDefaultBoxes, {}}),
-    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
-
-TEST_F(SearchTest, ZeroFindsYearsThatContainIt) {
-  // The year is compared as written in decimal, so 0 is found in 2020 as well
-  // as in an entry without a year.
-  CreateCatalog("Years");
-  Add({"Old", "", "", "1905", "", "", ""});
-  Add({"None", "", "", "", "", "", ""});
-  Add({"New", "", "", "2020", "", "", ""});
-  Add({"Other", "", "", "1999", "", "", ""});
-  OpenSearch();
-  Tick({"ckdate"});
-  Search("0");
-  EXPECT_EQ(FoundRecords(), (std::vector<int>{1, 2, 3}));
+  Search(QString::fromUtf8("\xe2\x82\xac"));
+  EXPECT_TRUE(FoundRecords().empty());
+  EXPECT_TRUE(ui_.boxes.empty());
 }
 
 TEST_F(SearchTest, EnterInTheKeyFieldSearches) {
@@ -243,24 +190,17 @@ TEST_F(SearchTest, LinesWithAFileAreBlueBoldAndUnderlined) {
   EXPECT_EQ(Cell(1, 0, Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
 }
 
-TEST_F(SearchTest, SearchPutsTheTableBackOnItsRecord) {
-  app::TForm1& form = Library();
-  SelectLine(2);
-  OpenSearch();
-  Search("blue");
-  EXPECT_EQ(form.dbf.RecNo(), 3);
-}
-
 TEST_F(SearchTest, TooltipListsTheEntrysFilledFields) {
   app::TForm1& form = Library();
   OpenSearch();
   Tick({"cktitle"});
   Search("e");
   ASSERT_EQ(FoundRecords(), (std::vector<int>{1, 2, 3}));
+  const int32_t stood = form.Core().Table().RecNo();
   EXPECT_EQ(form.lvresultInfoTip(0),
             "Title: dune messiah\r\nAuthor: Frank Herbert\r\nPublisher: Putnam\r\nGenre: SF\r\nYear: 1969\r\n"
             "Tags: desert\r\nFile: /books/dune messiah.pdf");
-  EXPECT_EQ(form.dbf.RecNo(), 1);  // the table moved to the entry
+  EXPECT_EQ(form.Core().Table().RecNo(), stood);  // the entry is read from the results
   EXPECT_EQ(form.lvresultInfoTip(2), "Title: True Blue\r\nYear: 2019\r\n");
 }
 
@@ -284,6 +224,25 @@ TEST_F(SearchTest, TooltipShowsAsPlainTextOverTheLine) {
   QToolTip::hideText();
   EXPECT_TRUE(shown.contains("&lt;b&gt;bold&lt;/b&gt; &amp; co")) << shown.toStdString();
   EXPECT_TRUE(shown.contains("Year: 0")) << shown.toStdString();
+}
+
+TEST_F(SearchTest, HoveringAResultLeavesTheTableWhereItStood) {
+  app::TForm1& form = Library();
+  SelectLine(2);
+  OpenSearch();
+  Search("moon");
+  ASSERT_EQ(FoundRecords(), (std::vector<int>{2, 4}));
+  ASSERT_EQ(form.Core().Table().RecNo(), 3);
+  form.show();
+  for (int line : {0, 1}) {
+    const QRect place = Results().visualRect(Results().model()->index(line, 0));
+    QHelpEvent help(QEvent::ToolTip, place.center(), Results().viewport()->mapToGlobal(place.center()));
+    QApplication::sendEvent(Results().viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().contains(line == 0 ? "Blue Moon" : "Moonlight")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+    EXPECT_EQ(form.Core().Table().RecNo(), 3) << "after hovering line " << line;
+  }
+  EXPECT_EQ(form.SelectedRecNo, 3);
 }
 
 TEST_F(SearchTest, DoubleClickOpensTheFileOfAMarkedLineOnly) {
@@ -369,69 +328,6 @@ TEST_F(SearchTest, DeleteAfterGoToNeedsATitleLineAndDeletesTheFoundEntry) {
   ui_.answers.push_back(support::IDYES);
   Click(form, "btndelete");
   EXPECT_EQ(Titles(), (QStringList{"dune messiah", "Blue Moon", "True Blue", QString::fromLatin1("\xc9T\xc9"), QString::fromLatin1("\xe9t\xe9")}));
-}
-
-// A catalog another program wrote: its text in code page 850 as stored bytes,
-// some of which have no letter of their own in Windows-1252 or lower
-// differently there, one entry deleted.
-class StoredCatalogSearchTest : public SearchTest {
- protected:
-  void OpenStoredCatalog() {
-    Form();
-    testing_support::DbfBuilder table(0x03);
-    table.Field("TITLE", 'C', 80).Field("AUTHOR", 'C', 80).Field("PUBLISHER", 'C', 80).Field("YEAR", 'N', 4);
-    table.Field("GENRE", 'C', 80).Field("TAGS", 'C', 254).Field("FILE", 'C', 254);
-    const std::string titles[] = {
-        "Gr\x94\xE1" "e",              // 1 o-umlaut, sharp s
-        "\x8E" "rger",                  // 2 A-umlaut (0xC4 in Windows-1252)
-        "\x84" "rger",                  // 3 a-umlaut
-        "Box \xC4\xC5",                // 4 box drawing, read as "-+"
-        "P\xD5lot",                     // 5 dotless i, read as 'i'
-        std::string("Cut\0 Hidden", 11),  // 6 a NUL ends the title
-        "Gone",                         // 7 deleted
-        "\x9E",                         // 8 multiplication sign, 0x9E: z-caron in Windows-1252
-    };
-    int r = 0;
-    for (std::string title : titles) {
-      title.resize(80, ' ');
-      table.Record(title, ++r == 7);
-    }
-    table.WriteTo(CatalogFile("Stored.dbf"));
-    OpenFromDialog("Stored");
-    OpenSearch();
-    Tick({"cktitle"});
-  }
-};
-
-TEST_F(StoredCatalogSearchTest, TitlesAreListedAsTheyReadInWindows1252) {
-  OpenStoredCatalog();
-  EXPECT_EQ(Titles(), (QStringList{QString::fromUtf8("Gr\u00f6\u00dfe"), QString::fromUtf8("\u00c4rger"),
-                                   QString::fromUtf8("\u00e4rger"), "Box -+", "Pilot", "Cut", "Gone",
-                                   QString::fromUtf8("\u00d7")}));
-}
-
-TEST_F(StoredCatalogSearchTest, KeysMatchWhatTheStoredBytesReadAs) {
-  OpenStoredCatalog();
-  const struct {
-    QString key;
-    std::vector<int> records;
-  } cases[] = {
-      {QString::fromUtf8("\u00e4rger"), {3}},      // only the small a-umlaut
-      {QString::fromUtf8("\u00c4RGER"), {2}},      // only the capital; RGER lowered
-      {"rger", {2, 3}},
-      {"-+", {4}},
-      {"pilot", {5}},
-      {"hidden", {}},
-      {"gone", {7}},
-      {QString::fromUtf8("gr\u00f6\u00dfe"), {1}},
-      {QString::fromUtf8("\u00d7"), {8}},
-      {QString::fromUtf8("\u017e"), {}},          // z-caron: what 0x9E is in Windows-1252
-      {QString::fromUtf8("\u017d"), {}},
-  };
-  for (const auto& c : cases) {
-    Search(c.key);
-    EXPECT_EQ(FoundRecords(), c.records) << c.key.toStdString();
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/history_files.h"
+#include "catalog/history_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "platform/native_path.h"
 #include "platform/paths.h"
 
-namespace app {
+namespace catalog {
 
 namespace {
 
@@ -66,4 +66,4 @@ void WriteHistoryFile(const std::string& path, const std::vector<std::string>& l
   }
 }
 
-}  // namespace app
+}  // namespace catalog

@@ -1,10 +1,10 @@
-#include "app/history_files.h"
+#include "catalog/history_files.h"
 
 #include <filesystem>
 
 #include "tests/common/engine_fixture.h"
 
-namespace app {
+namespace catalog {
 namespace {
 
 using testing_support::ReadAllBytes;
@@ -81,4 +81,4 @@ TEST(HistoryFilesTest, FileThatCannotBeWrittenOrReadRaisesAFileError) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace catalog

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace app::catalog_fields {
+namespace catalog::catalog_fields {
 
 inline constexpr char kTitle[] = "title";
 inline constexpr char kAuthor[] = "author";
@@ -23,4 +23,7 @@ inline std::vector<std::string> FieldList() {
           line(kFile, "C, 254, 0")};
 }
 
-}  // namespace app::catalog_fields
+}  // namespace catalog::catalog_fields
+
+// The same names from any namespace of the program (catalog_fields::kTitle).
+namespace catalog_fields = catalog::catalog_fields;

@@ -1,6 +1,7 @@
 // A list of texts kept in one buffer: the texts one after another and where
-// each ends. A catalog's title list holds as many texts as it has entries, so
-// it keeps one allocation for all of them instead of one per line.
+// each ends. A column of a catalog's list holds as many texts as the catalog
+// has entries, so it keeps one allocation for all of them instead of one per
+// line.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace catalog {
 
 class CompactTexts {
  public:
@@ -38,4 +39,4 @@ class CompactTexts {
   std::vector<size_t> ends_;
 };
 
-}  // namespace app
+}  // namespace catalog

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace app {
+namespace catalog {
 
 // The values of "PlayerType".
 enum AudioPlayerType : int {
@@ -25,4 +25,4 @@ std::string StoredUserPlayer(const std::string& settingsFile);
 // exception whose message names the file and the reason.
 void StorePlayerChoice(const std::string& settingsFile, int playerType, const std::string& userPlayer);
 
-}  // namespace app
+}  // namespace catalog

@@ -1,5 +1,5 @@
 // The history files of a catalog: one value per line, Windows-1252 text,
-// every line ended by CR LF. Plain file code, no Qt.
+// every line ended by CR LF.
 #pragma once
 
 #include <optional>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace catalog {
 
 // A history file that cannot be read or written. The message names the file
 // (engine text) and the system's reason.
@@ -35,4 +35,4 @@ std::optional<std::vector<std::string>> ReadHistoryFile(const std::string& path)
 // Throws EFileError when it cannot be written.
 void WriteHistoryFile(const std::string& path, const std::vector<std::string>& lines);
 
-}  // namespace app
+}  // namespace catalog

@@ -1,10 +1,10 @@
-#include "app/audio_settings.h"
+#include "catalog/audio_settings.h"
 
 #include "platform/db/errors.h"
 #include "platform/ini_file.h"
 #include "support/errors.h"
 
-namespace app {
+namespace catalog {
 
 namespace {
 
@@ -34,4 +34,4 @@ void StorePlayerChoice(const std::string& settingsFile, int playerType, const st
   Store(settingsFile, kUserPlayerKey, userPlayer);
 }
 
-}  // namespace app
+}  // namespace catalog

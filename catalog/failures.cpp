@@ -1,17 +1,16 @@
-#include "app/engine_failures.h"
+#include "catalog/failures.h"
 
+#include "platform/db/errors.h"
 #include "platform/io_result.h"
 #include "support/error_codes.h"
 
-namespace app {
+namespace catalog {
 
 namespace {
 
-constexpr size_t kBoxTextLimit = 255;
-constexpr char kParagraph[] = "\r\n\r\n";
-
 constexpr char kDiskFullAdvice[] = "Free some space on the disk and try again.";
 constexpr char kMissingAdvice[] = "Check that the catalog's file is still there and can be reached.";
+constexpr char kUnknownError[] = "Unknown error";
 
 }  // namespace
 
@@ -41,17 +40,37 @@ std::string AdviceFor(uint16_t code) {
   }
 }
 
-std::string FailureBoxText(const std::string& error, const std::string& advice, const std::string& note) {
-  std::string tail;
-  for (const std::string& sentence : {advice, note}) {
-    if (sentence.empty()) continue;
-    if (!tail.empty()) tail += ' ';
-    tail += sentence;
-  }
-  if (tail.empty()) return error;
-  tail = kParagraph + tail;
-  const size_t room = tail.size() < kBoxTextLimit ? kBoxTextLimit - tail.size() : 0;
-  return error.substr(0, room) + tail;
+void ThrowIfFailed(const Outcome& outcome) {
+  if (!outcome) throw Failed(*outcome.failure);
 }
 
-}  // namespace app
+Failure FailureOf(std::exception_ptr error) {
+  const uint16_t engine_code = support::ErrorCode();
+  try {
+    std::rethrow_exception(error);
+  } catch (const Failed& failed) {
+    return failed.failure();
+  } catch (const db::EAbort&) {
+    // The silent exception ends the action without a message.
+    return {engine_code, {}, {}, true};
+  } catch (const EngineFailure& failure) {
+    return {failure.code(), failure.what(), failure.advice()};
+  } catch (const std::exception& exception) {
+    return {engine_code, exception.what(), engine_code != 0 ? AdviceFor(engine_code) : ""};
+  } catch (...) {
+    return {engine_code, kUnknownError, {}};
+  }
+}
+
+Outcome Attempt(const std::function<void()>& action) {
+  support::AutoReportOff held_back;
+  try {
+    action();
+    CheckEngine();
+    return {};
+  } catch (...) {
+    return {FailureOf(std::current_exception())};
+  }
+}
+
+}  // namespace catalog
