@@ -121,8 +121,8 @@ class TForm1 : public QMainWindow {
   void SpeedButton2Click();
   void lvresultDblClick();
   // The tooltip of a result line: the entry's fields, one per line (CR LF
-  // between them), as the search found them; the table stays where it stood.
-  std::string lvresultInfoTip(int line) const;
+  // between them). The table stays where it stood.
+  std::string lvresultInfoTip(int line);
 
   // The text of a status bar panel (0 to 4).
   QString StatusPanelText(int panel) const;

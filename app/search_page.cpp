@@ -192,8 +192,10 @@ void TForm1::SpeedButton2Click() {
   ShowPage(pagedb_);
 }
 
-std::string TForm1::lvresultInfoTip(int line) const {
-  const catalog::Entry entry = results_->EntryAt(line);
+std::string TForm1::lvresultInfoTip(int line) {
+  const catalog::Result<catalog::Entry> read = core_.Read(results_->Record(line));
+  catalog::ThrowIfFailed(read);
+  const catalog::Entry& entry = read.value;
   std::string tip;
   AddTipLine(tip, "Title: ", entry.title);
   AddTipLine(tip, "Author: ", entry.author);

@@ -1,8 +1,8 @@
 // The lines of the search page's result list: one per found entry, in record
 // order. Each line holds the entry's title (shown), its attached file and the
 // fixed text "WITHIN" in two columns nobody sees, and its record number as the
-// line's data; behind it the whole entry as the search found it. Texts stay
-// engine text and are converted only for the lines the view draws.
+// line's data. Texts stay engine text and are converted only for the lines
+// the view draws.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -28,7 +28,6 @@ class SearchResultsModel : public QAbstractTableModel {
   std::string_view File(int row) const { return results_.File(static_cast<size_t>(row)); }
   int32_t Record(int row) const { return results_.Record(static_cast<size_t>(row)); }
   int Count() const { return static_cast<int>(results_.Count()); }
-  catalog::Entry EntryAt(int row) const { return results_.EntryAt(static_cast<size_t>(row)); }
   // Lines of entries with a file are drawn blue, bold and underlined.
   bool IsMarked(int row) const { return !File(row).empty(); }
 

@@ -1,11 +1,9 @@
 // Finding the entries of the open catalog whose chosen fields contain a
 // keyword: a plain scan of every record, no index. The records are read a
 // block at a time and their fields tested where they lie, in the catalog's
-// own code page, without making a text of each field. Each result carries
-// the whole entry, so that showing it needs no further reading of the table.
+// own code page, without making a text of each field.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,7 +11,6 @@
 #include <vector>
 
 #include "catalog/compact_texts.h"
-#include "catalog/entry.h"
 
 namespace dataset {
 class TVxDbf;
@@ -31,32 +28,29 @@ struct SearchFields {
   bool year = false;  // the year written in decimal, "0" when there is none
 };
 
-// The found entries in record order, in one compact form whatever their number.
+// The found entries in record order, in one compact form whatever their
+// number: each one's title, attached file and record number.
 class SearchResults {
  public:
-  // The text fields of an entry, in the order they are kept.
-  enum TextField { kTitle, kAuthor, kPublisher, kGenre, kTags, kFile, kTextFieldCount };
-
-  size_t Count() const { return records_.size(); }
-  // Trailing blanks removed; the file is empty when there is none.
-  std::string_view Title(size_t i) const { return Text(i, kTitle); }
-  std::string_view File(size_t i) const { return Text(i, kFile); }
-  std::string_view Text(size_t i, TextField field) const { return texts_[field].At(i); }
-  int32_t Year(size_t i) const { return years_[i]; }
-  int32_t Record(size_t i) const { return records_[i]; }
-  Entry EntryAt(size_t i) const;
-
-  // For the scan that finds them: a field's texts, then the year and record.
-  CompactTexts& Texts(TextField field) { return texts_[field]; }
-  void Close(int32_t year, int32_t record) {
-    years_.push_back(year);
+  // `title` and `file` without their trailing blanks; `file` empty when none.
+  void Add(std::string_view title, std::string_view file, int32_t record) {
+    titles_.Add(title);
+    files_.Add(file);
     records_.push_back(record);
   }
-  void ShrinkToFit();
+  size_t Count() const { return records_.size(); }
+  std::string_view Title(size_t i) const { return titles_.At(i); }
+  std::string_view File(size_t i) const { return files_.At(i); }
+  int32_t Record(size_t i) const { return records_[i]; }
+  void ShrinkToFit() {
+    titles_.ShrinkToFit();
+    files_.ShrinkToFit();
+    records_.shrink_to_fit();
+  }
 
  private:
-  std::array<CompactTexts, kTextFieldCount> texts_;
-  std::vector<int32_t> years_;
+  CompactTexts titles_;
+  CompactTexts files_;
   std::vector<int32_t> records_;
 };
 

@@ -78,16 +78,17 @@ TEST_F(SearchTest, ZeroFindsYearsThatContainIt) {
   EXPECT_EQ(Found("0", kDateOnly), (std::vector<int32_t>{1, 2, 3}));
 }
 
-TEST_F(SearchTest, EachResultCarriesItsWholeEntry) {
+TEST_F(SearchTest, EachResultCarriesItsTitleFileAndRecord) {
   Library();
   const catalog::Result<catalog::SearchResults> found = Core().Search("moon", kDefaultFields);
   ASSERT_TRUE(found);
   ASSERT_EQ(found.value.Count(), 2u);
   EXPECT_EQ(found.value.Title(0), "Blue Moon");
   EXPECT_EQ(found.value.File(0), "");
-  EXPECT_EQ(found.value.EntryAt(0), (catalog::Entry{"Blue Moon", "Blue Singer", "", "Jazz", 1901, "", ""}));
+  EXPECT_EQ(found.value.Record(0), 2);
+  EXPECT_EQ(found.value.Title(1), "Moonlight");
   EXPECT_EQ(found.value.File(1), "/films/moon.mkv");
-  EXPECT_EQ(found.value.EntryAt(1), (catalog::Entry{"Moonlight", "", "", "", 0, "night", "/films/moon.mkv"}));
+  EXPECT_EQ(found.value.Record(1), 4);
 }
 
 TEST_F(SearchTest, SearchPutsTheTableBackOnItsRecord) {
