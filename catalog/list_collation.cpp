@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -34,7 +35,11 @@ const std::array<UChar, 256>& Utf16Table() {
 int32_t ToUtf16(std::string_view text, std::array<UChar, kMaxUnits>& units) {
   const std::array<UChar, 256>& table = Utf16Table();
   const size_t length = std::min(text.size(), units.size());
-  for (size_t i = 0; i < length; ++i) units[i] = table[static_cast<unsigned char>(text[i])];
+  for (size_t i = 0; i < length; ++i) {
+    // Only 0x80 to 0x9F differ from their code points.
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    units[i] = (c & 0xE0) == 0x80 ? table[c] : c;
+  }
   return static_cast<int32_t>(length);
 }
 
@@ -92,7 +97,7 @@ int ListCollation::Compare(std::string_view a, std::string_view b) const {
 SortKeyPrefix ListCollation::Prefix(std::string_view text) const {
   std::array<UChar, kMaxUnits> units;
   const int32_t length = ToUtf16(text, units);
-  std::array<uint8_t, 16> bytes{};
+  std::array<uint8_t, sizeof(SortKeyPrefix::words)> bytes{};
   if (collator_ != nullptr) {
     UCharIterator iterator;
     uiter_setString(&iterator, units.data(), length);
@@ -101,7 +106,32 @@ SortKeyPrefix ListCollation::Prefix(std::string_view text) const {
     ucol_nextSortKeyPart(collator_, &iterator, state, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) bytes.fill(0);
   }
-  return {BigEndian(bytes.data()), BigEndian(bytes.data() + 8)};
+  SortKeyPrefix prefix;
+  for (size_t i = 0; i < prefix.words.size(); ++i) prefix.words[i] = BigEndian(bytes.data() + 8 * i);
+  return prefix;
+}
+
+void ListCollation::AppendSortKey(std::string_view text, std::string& out) const {
+  std::array<UChar, kMaxUnits> units;
+  const int32_t length = ToUtf16(text, units);
+  if (collator_ == nullptr) {
+    // Code point order, as Compare has it then: the units big-endian.
+    for (int32_t i = 0; i < length; ++i) {
+      out += static_cast<char>(units[i] >> 8);
+      out += static_cast<char>(units[i] & 0xFF);
+    }
+    return;
+  }
+  std::array<uint8_t, 1024> key;
+  int32_t needed = ucol_getSortKey(collator_, units.data(), length, key.data(), static_cast<int32_t>(key.size()));
+  if (needed <= static_cast<int32_t>(key.size())) {
+    // Without the terminating zero, so that keys compare as plain bytes.
+    out.append(reinterpret_cast<const char*>(key.data()), static_cast<size_t>(std::max(needed - 1, 0)));
+    return;
+  }
+  std::string large(static_cast<size_t>(needed), '\0');
+  needed = ucol_getSortKey(collator_, units.data(), length, reinterpret_cast<uint8_t*>(large.data()), needed);
+  out.append(large.data(), static_cast<size_t>(std::max(needed - 1, 0)));
 }
 
 std::string ListCollation::RulesLocale() const {

@@ -22,12 +22,12 @@ struct UCollator;
 
 namespace catalog {
 
-// The first 16 bytes of a text's sort key as two big-endian numbers, zeros
+// The first 24 bytes of a text's sort key as three big-endian numbers, zeros
 // after the key's end. Two texts whose prefixes differ compare as their
-// prefixes do; equal prefixes say nothing (Compare decides).
+// prefixes do; equal prefixes say nothing (Compare decides). 24 bytes hold
+// the first 12 to 20 letters of a text.
 struct SortKeyPrefix {
-  uint64_t high = 0;
-  uint64_t low = 0;
+  std::array<uint64_t, 3> words{};
   auto operator<=>(const SortKeyPrefix&) const = default;
 };
 
@@ -45,6 +45,9 @@ class ListCollation {
   // <0, 0 or >0 as `a` sorts before, with or after `b`.
   int Compare(std::string_view a, std::string_view b) const;
   SortKeyPrefix Prefix(std::string_view text) const;
+  // Appends the text's whole sort key: two texts compare as their keys do
+  // byte by byte.
+  void AppendSortKey(std::string_view text, std::string& out) const;
 
   // The locale whose rules are in use ("" for the root).
   std::string RulesLocale() const;

@@ -45,6 +45,7 @@ class ListFilter {
   size_t KeptCount() const { return Active() ? kept_count_ : row_count_; }
   // Rows tested by the last Apply (how much narrowing saved).
   size_t LastTested() const { return last_tested_; }
+  size_t MemoryBytes() const { return kept_.capacity() * sizeof(uint64_t); }
 
   // The data changed (after the same ListColumns calls as ListSorter's).
   void RowAppended(const ListColumns& columns);

@@ -1,7 +1,10 @@
 #include "catalog/list_sort.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <string>
+#include <string_view>
 
 namespace catalog {
 
@@ -101,29 +104,76 @@ ListSorter::SortedColumn& ListSorter::SortedOf(ListColumn column) {
   return sorted;
 }
 
-// First by the sort-key prefixes (and row), then each run of equal prefixes
-// whose texts are not all the same byte for byte by full comparisons; the
-// stable sort keeps equal texts in row order.
+namespace {
+
+// The sort-key prefixes of a column's rows. Columns such as the genre or the
+// author repeat their values, so prefixes are remembered in a small table
+// indexed by a hash of the text; a title that misses costs a hash and a
+// comparison.
+class PrefixCache {
+ public:
+  explicit PrefixCache(const ListCollation& collation) : collation_(collation), slots_(kSlots) {}
+
+  SortKeyPrefix Of(std::string_view text) {
+    Slot& slot = slots_[std::hash<std::string_view>()(text) % kSlots];
+    if (!slot.used || slot.text != text) slot = {true, text, collation_.Prefix(text)};
+    return slot.prefix;
+  }
+
+ private:
+  static constexpr size_t kSlots = 4096;
+  struct Slot {
+    bool used = false;
+    std::string_view text;
+    SortKeyPrefix prefix;
+  };
+  const ListCollation& collation_;
+  std::vector<Slot> slots_;
+};
+
+// Sorts a run of rows whose prefixes are equal (given in row order) by their
+// whole sort keys, made for the run alone; the stable sort keeps equal texts
+// in row order. Marks where each group of equal texts starts.
+void SortRunByKeys(const TextColumn& texts, const ListCollation& collation, uint32_t* rows, size_t count,
+                   std::vector<bool>::iterator starts_group) {
+  std::string keys;
+  std::vector<uint32_t> ends;
+  ends.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    collation.AppendSortKey(texts.At(rows[i]), keys);
+    ends.push_back(static_cast<uint32_t>(keys.size()));
+  }
+  const auto key = [&](uint32_t i) {
+    const uint32_t start = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(keys).substr(start, ends[i] - start);
+  };
+  std::vector<uint32_t> order(count);
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+  const std::vector<uint32_t> run_rows(rows, rows + count);
+  for (size_t i = 0; i < count; ++i) {
+    rows[i] = run_rows[order[i]];
+    starts_group[static_cast<std::ptrdiff_t>(i)] = i == 0 || key(order[i]) != key(order[i - 1]);
+  }
+}
+
+}  // namespace
+
+// First by the sort-key prefixes (and row); then each run of equal prefixes
+// whose texts are not all the same byte for byte by their whole keys.
 void ListSorter::SortColumn(ListColumn column, SortedColumn& sorted) const {
   const TextColumn& texts = columns_.TextOf(column);
   const size_t count = texts.Count();
   std::vector<KeyedRow> keyed(count);
-  for (uint32_t row = 0; row < count; ++row) {
-    // Columns such as the genre repeat their values: a row like the one
-    // before takes its prefix.
-    if (row > 0 && texts.At(row) == texts.At(row - 1)) {
-      keyed[row] = {keyed[row - 1].prefix, row};
-    } else {
-      keyed[row] = {collation_.Prefix(texts.At(row)), row};
-    }
-  }
+  PrefixCache prefixes(collation_);
+  for (uint32_t row = 0; row < count; ++row) keyed[row] = {prefixes.Of(texts.At(row)), row};
   std::sort(keyed.begin(), keyed.end(), [](const KeyedRow& a, const KeyedRow& b) {
     return a.prefix != b.prefix ? a.prefix < b.prefix : a.row < b.row;
   });
 
   sorted.rows.resize(count);
   for (size_t i = 0; i < count; ++i) sorted.rows[i] = keyed[i].row;
-  const auto compare = [&](uint32_t a, uint32_t b) { return collation_.Compare(texts.At(a), texts.At(b)); };
+  sorted.starts_group.assign(count, true);
   for (size_t start = 0; start < count;) {
     size_t end = start + 1;
     bool all_same = true;
@@ -131,18 +181,14 @@ void ListSorter::SortColumn(ListColumn column, SortedColumn& sorted) const {
       all_same = all_same && texts.At(keyed[end].row) == texts.At(keyed[start].row);
       ++end;
     }
-    if (!all_same) {
-      std::stable_sort(sorted.rows.begin() + static_cast<std::ptrdiff_t>(start),
-                       sorted.rows.begin() + static_cast<std::ptrdiff_t>(end),
-                       [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+    if (all_same) {
+      std::fill(sorted.starts_group.begin() + static_cast<std::ptrdiff_t>(start + 1),
+                sorted.starts_group.begin() + static_cast<std::ptrdiff_t>(end), false);
+    } else {
+      SortRunByKeys(texts, collation_, sorted.rows.data() + start, end - start,
+                    sorted.starts_group.begin() + static_cast<std::ptrdiff_t>(start));
     }
     start = end;
-  }
-
-  sorted.starts_group.assign(count, true);
-  for (size_t i = 1; i < count; ++i) {
-    const bool same_prefix = keyed[i].prefix == keyed[i - 1].prefix;
-    sorted.starts_group[i] = !same_prefix || compare(sorted.rows[i - 1], sorted.rows[i]) != 0;
   }
   sorted.valid = true;
 }
@@ -165,6 +211,16 @@ bool ListSorter::Before(uint32_t a, uint32_t b) const {
   }
   return a < b;
 }
+
+size_t ListSorter::MemoryBytes() const {
+  size_t bytes = rows_.capacity() * sizeof(uint32_t);
+  for (const SortedColumn& sorted : sorted_) {
+    bytes += sorted.rows.capacity() * sizeof(uint32_t) + sorted.starts_group.capacity() / 8;
+  }
+  return bytes;
+}
+
+size_t ListSorter::SortWorkBytes(size_t rows) { return rows * sizeof(KeyedRow); }
 
 int64_t ListSorter::PositionOf(uint32_t row) const {
   const auto found = std::find(rows_.begin(), rows_.end(), row);

@@ -6,7 +6,7 @@
 //   directions.
 // - Entries that sort equal keep record order, in both directions.
 //
-// A sort by a text column computes a 16-byte sort-key prefix per row once,
+// A sort by a text column computes a 24-byte sort-key prefix per row once,
 // sorts by it and settles equal prefixes with full comparisons. The order it
 // finds is kept per column (4 bytes and 1 bit per row) until the data
 // changes, so clicking the same header again (descending) or going back to a
@@ -67,6 +67,12 @@ class ListSorter {
 
   // Whether row a comes before row b in the current order.
   bool Before(uint32_t a, uint32_t b) const;
+
+  // Bytes held: the order and the orders kept per column.
+  size_t MemoryBytes() const;
+  // Bytes a sort by a text column needs besides while it runs (one row and
+  // its sort-key prefix per row).
+  static size_t SortWorkBytes(size_t rows);
 
  private:
   // A text column's ascending order, and for each position whether its row
