@@ -21,6 +21,16 @@
 // a pass over the offsets - a few milliseconds, cheaper than any bookkeeping
 // of holes. Erase also lowers the record numbers behind the row by one, as
 // packing the table does.
+//
+// How the list uses them (catalog/list_sort.h, catalog/list_filter.h):
+//   columns = ReadListColumns(dbf);  ListSorter sorter(columns, collation);
+//   ListFilter filter;  shown = VisibleRows(sorter.Rows(), filter);
+// A header click: sorter.SortBy(OrderAfterHeaderClick(sorter.Order(), c)).
+// A keystroke in the filter box: filter.Apply(columns, text). After Add New,
+// Update or Delete: columns.Append/Replace/Erase, then the same call on the
+// sorter and the filter (RowAppended, RowChanged, RowErased); then `shown`
+// anew, and the selected entry's line is where its row stands in `shown`
+// (RowOfRecord gives the row of a record number).
 #pragma once
 
 #include <array>
