@@ -142,6 +142,49 @@ Bytes WithFlacBlocks(const Bytes& flac, const std::vector<std::pair<int, Bytes>>
   return out;
 }
 
+// Encodes a short tone through `description` (a gst-launch fragment in which
+// the element named "tagged" takes tags: an encoder or a muxer) with
+// `picture` as its image tag, into `path`. An empty text on success, else
+// what went wrong.
+std::string EncodeToneWithPicture(const std::string& description, const Picture& picture, const std::string& path) {
+  gst_init(nullptr, nullptr);
+  const std::string launch = "audiotestsrc num-buffers=20 ! audio/x-raw,rate=44100,channels=2 ! audioconvert ! "
+                             "audioresample ! " + description + " ! filesink name=out";
+  GError* error = nullptr;
+  GstElement* pipeline = gst_parse_launch(launch.c_str(), &error);
+  if (pipeline == nullptr || error != nullptr) {
+    const std::string message = error != nullptr ? error->message : "no pipeline";
+    if (error != nullptr) g_error_free(error);
+    if (pipeline != nullptr) gst_object_unref(pipeline);
+    return message;
+  }
+  GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+  g_object_set(sink, "location", path.c_str(), nullptr);
+  gst_object_unref(sink);
+  GstElement* tagged = gst_bin_get_by_name(GST_BIN(pipeline), "tagged");
+  GstBuffer* buffer = gst_buffer_new_memdup(picture.bytes.data(), picture.bytes.size());
+  GstCaps* caps = gst_caps_new_empty_simple(picture.mime_type.c_str());
+  GstSample* sample = gst_sample_new(buffer, caps, nullptr, nullptr);
+  GstTagList* tags = gst_tag_list_new(GST_TAG_IMAGE, sample, nullptr);
+  gst_tag_setter_merge_tags(GST_TAG_SETTER(tagged), tags, GST_TAG_MERGE_REPLACE);
+  gst_tag_list_unref(tags);
+  gst_sample_unref(sample);
+  gst_caps_unref(caps);
+  gst_buffer_unref(buffer);
+  gst_object_unref(tagged);
+  gst_element_set_state(pipeline, GST_STATE_PLAYING);
+  GstBus* bus = gst_element_get_bus(pipeline);
+  GstMessage* message = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
+                                                   static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  std::string outcome = message == nullptr ? "encoding did not finish" : "";
+  if (message != nullptr && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) outcome = "encoding failed";
+  if (message != nullptr) gst_message_unref(message);
+  gst_object_unref(bus);
+  gst_element_set_state(pipeline, GST_STATE_NULL);
+  gst_object_unref(pipeline);
+  return outcome;
+}
+
 class EmbeddedCoverTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -204,6 +247,27 @@ TEST_F(EmbeddedCoverTest, ReadsAFlacPictureBlockAndAPictureInItsVorbisComment) {
   picture = ReadEmbeddedCover(comment);
   ASSERT_TRUE(picture.has_value());
   EXPECT_EQ(picture->bytes, kJpeg);
+}
+
+// Files whose picture GStreamer itself wrote: Vorbis and Opus comments in
+// Ogg, and an MP4 "covr" atom.
+TEST_F(EmbeddedCoverTest, ReadsPicturesOfOggAndMp4Files) {
+  struct Case {
+    const char* name;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"song.ogg", "vorbisenc name=tagged ! oggmux"},
+      {"song.opus", "opusenc name=tagged ! oggmux"},
+      {"song.m4a", "avenc_aac ! mp4mux name=tagged"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = temp_.File(c.name);
+    ASSERT_EQ(EncodeToneWithPicture(c.description, {"image/png", kFrontCover, kPng}, path), "") << c.name;
+    const std::optional<EmbeddedPicture> picture = ReadEmbeddedCover(path);
+    ASSERT_TRUE(picture.has_value()) << c.name;
+    EXPECT_EQ(picture->bytes, kPng) << c.name;
+  }
 }
 
 TEST_F(EmbeddedCoverTest, FilesWithoutAPictureGiveNothing) {
