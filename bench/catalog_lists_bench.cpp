@@ -87,7 +87,9 @@ std::vector<ListRow> GeneratedRows(size_t count) {
     if (random() % 4 != 0) row.publisher = pick(kPublishers);
     if (random() % 15 != 0) row.genre = kGenres[genre_share(random)];
     row.year = random() % 10 == 0 ? 0 : 1900 + static_cast<int32_t>(random() % 126);
-    for (int t = static_cast<int>(random() % 4) - 1; t > 0; --t) row.tags += (row.tags.empty() ? "" : " ") + pick(kTags);
+    for (int t = static_cast<int>(random() % 4) - 1; t > 0; --t) {
+      row.tags += (row.tags.empty() ? "" : " ") + pick(kTags);
+    }
     rows.push_back(std::move(row));
   }
   return rows;
@@ -334,7 +336,9 @@ std::string TaggedMp3() {
 
   std::string picture = "\xFF\xD8\xFF\xE0";
   picture.resize(100000, 'p');
-  std::string frame_body = std::string(1, '\0') + "image/jpeg" + std::string(1, '\0') + "\x03" + std::string(1, '\0') + picture;
+  // Latin-1 texts, the type, a front cover, no description, the picture.
+  const std::string frame_body =
+      std::string(1, '\0') + "image/jpeg" + std::string(1, '\0') + "\x03" + std::string(1, '\0') + picture;
   std::string frame = "APIC";
   for (int shift = 24; shift >= 0; shift -= 8) frame += static_cast<char>(frame_body.size() >> shift & 0xFF);
   frame += std::string(2, '\0') + frame_body;

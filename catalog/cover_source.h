@@ -57,10 +57,9 @@ using EmbeddedCoverReader = std::function<std::optional<platform::audio::Embedde
 
 // The picture for the entry whose attached file is `attached_path`
 // (Windows-1252, as the entry holds it).
-std::optional<CoverPicture> FindCoverPicture(const std::string& attached_path,
-                                             const std::atomic<bool>* cancel = nullptr,
-                                             const CoverLimits& limits = {},
-                                             const EmbeddedCoverReader& read_embedded = platform::audio::ReadEmbeddedCover);
+std::optional<CoverPicture> FindCoverPicture(
+    const std::string& attached_path, const std::atomic<bool>* cancel = nullptr, const CoverLimits& limits = {},
+    const EmbeddedCoverReader& read_embedded = platform::audio::ReadEmbeddedCover);
 
 // The kind of picture whose file starts with `head` (its first 32 bytes or
 // all of a shorter file); nothing when it is none of the five.

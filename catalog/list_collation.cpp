@@ -51,7 +51,7 @@ UCollator* OpenCollator(const std::string& locale) {
     collator = ucol_open("", &status);
   }
   if (U_FAILURE(status)) return nullptr;
-  // Numbers inside titles in their numeric order: "Part 2" before "Part 10".
+  // Numbers inside titles in their numeric order: "Volume 2" before "Volume 10".
   ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
   // Windows-1252 text has only precomposed letters; no normalisation needed.
   ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_OFF, &status);

@@ -1,8 +1,8 @@
 // How the entry list orders text: as a person expects in the user's language,
 // through an ICU collator. Case and accents count less than letters do, the
 // way the language has it ("emile", "Emile", "émile" and "Émile" side by side,
-// before "Zola"), and digits inside a text count as numbers ("Part 2" before
-// "Part 10"). Texts are Windows-1252.
+// before "Zola"), and digits inside a text count as numbers ("Volume 2" before
+// "Volume 10"). Texts are Windows-1252.
 //
 // The language comes from LC_ALL, else LC_COLLATE, else LANG; for "C",
 // "POSIX", nothing set or a language ICU has no rules for, the root collation

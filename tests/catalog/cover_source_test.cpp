@@ -94,7 +94,8 @@ TEST_F(CoverSourceTest, FindsThePictureThatBelongsToTheFile) {
       {"an empty file", {{"empty.mp3", ""}}, "empty.mp3", false, std::nullopt, "", ""},
       {"a missing file, even beside a cover", {{"cover.jpg", kJpeg}}, "gone.mp3", false, std::nullopt, "", ""},
       {"no file attached", {{"cover.jpg", kJpeg}}, "", false, std::nullopt, "", ""},
-      {"pictures over the limit are passed over", {{"photo.png", kPng}, {"cover.jpg", kLargerJpeg}, {"front.jpg", kJpeg}},
+      {"pictures over the limit are passed over",
+       {{"photo.png", kPng}, {"cover.jpg", kLargerJpeg}, {"front.jpg", kJpeg}},
        "photo.png", false, Origin::kFolder, "front.jpg", kJpeg, 30},
   };
   for (const CoverCase& c : cases) {

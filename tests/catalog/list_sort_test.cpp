@@ -31,8 +31,8 @@ std::vector<ListRow> SampleRows() {
       Row("apple", 1990, "Alpha"),      // 3
       Row("Apple", 0, "\xC1lpha"),      // 4  Álpha
       Row("\xC9mile", 1990, "beta"),    // 5  Émile
-      Row("Part 10", 0, "alpha"),       // 6
-      Row("Part 2", 2001, "Beta"),      // 7
+      Row("Volume 10", 0, "alpha"),     // 6
+      Row("Volume 2", 2001, "Beta"),    // 7
       Row("apple", 1985, "alpha  "),    // 8  trailing blanks are not stored
   };
 }
@@ -187,8 +187,10 @@ TEST_F(ListSortTest, TheUsersLanguageDecidesWhereAccentedLettersGo) {
 }
 
 TEST_F(ListSortTest, ThePrefixOrderAgreesWithComparison) {
-  const std::vector<std::string> texts = {"", "a", "A", "\xE1", "ab", "Part 2", "Part 10", "The Lord of the Rings",
-                                          "The Lord of the Rings II", "zz"};
+  const std::vector<std::string> texts = {"",         "a",         "A",
+                                          "\xE1",     "ab",        "Volume 2",
+                                          "Volume 10", "The Lord of the Rings and the Return of the King",
+                                          "The Lord of the Rings and the Return of the King II", "zz"};
   for (const std::string& a : texts) {
     for (const std::string& b : texts) {
       const SortKeyPrefix pa = root_.Prefix(a);
