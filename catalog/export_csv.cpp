@@ -80,10 +80,7 @@ class Exporter {
       : writer_(out), choices_(choices), progress_(progress) {}
 
   ExportResult Run(const std::string& catalog_path) {
-    engine::TableOptions options;
-    options.text = engine::TableText::kOem;
-    options.read_only = true;
-    if (!table_.Open(catalog_path, options)) return Failed(TakeEngineMessage());
+    if (!table_.Open(catalog_path, OwnCatalogOpen(true))) return Failed(TakeEngineMessage());
     std::string problem;
     if (!FindCatalogFields(table_, fields_, problem)) return Failed(problem);
     if (choices_.byte_order_mark) writer_.Raw("\xEF\xBB\xBF");

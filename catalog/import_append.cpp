@@ -18,12 +18,6 @@ namespace {
 constexpr size_t kProgressStep = 512;
 constexpr auto kLockPause = std::chrono::milliseconds(20);
 
-engine::TableOptions SharedCatalog() {
-  engine::TableOptions options;
-  options.text = engine::TableText::kOem;
-  return options;
-}
-
 bool Continue(const ImportProgress& progress, size_t done, size_t total) { return !progress || progress(done, total); }
 
 // Tries the append lock until it is taken, the wait is over or the caller
@@ -128,7 +122,7 @@ class Appender {
   }
 
   bool Prepare() {
-    if (!table_.Open(path_, SharedCatalog())) return Fail(TakeEngineMessage());
+    if (!table_.Open(path_, OwnCatalogOpen(false))) return Fail(TakeEngineMessage());
     std::string problem;
     if (!FindCatalogFields(table_, fields_, problem)) return Fail(problem);
     bool cancelled = false;
@@ -185,7 +179,7 @@ class Appender {
     result_.added = 0;
     engine::Table guard;
     bool cancelled = false;
-    if (guard.Open(path_, SharedCatalog()) && WaitForAppendLock(guard, {}, 0, cancelled)) {
+    if (guard.Open(path_, OwnCatalogOpen(false)) && WaitForAppendLock(guard, {}, 0, cancelled)) {
       if (snapshot_.HoldsOnly(added, record_length_)) snapshot_.Restore();
       guard.Unlock();
     }

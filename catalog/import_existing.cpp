@@ -19,6 +19,15 @@ std::string StoredValue(const engine::RecordBlock& block, size_t i, const engine
 
 }  // namespace
 
+engine::TableOptions OwnCatalogOpen(bool read_only) {
+  static unsigned opens = 0;
+  engine::TableOptions options;
+  options.text = engine::TableText::kOem;
+  options.read_only = read_only;
+  options.alias = "CATALOG" + std::to_string(++opens % 1000);
+  return options;
+}
+
 std::string TakeEngineMessage() {
   std::string message = Windows1252ToUtf8(engine::Table::TakeErrorMessage());
   for (size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at)) message.erase(at, 1);
@@ -46,10 +55,7 @@ bool FindCatalogFields(engine::Table& table, std::array<int, kEntryFieldCount>& 
 
 bool ReadExistingEntries(const std::string& path, ExistingEntries& existing, std::string& problem) {
   engine::Table table;
-  engine::TableOptions options;
-  options.text = engine::TableText::kOem;
-  options.read_only = true;
-  if (!table.Open(path, options)) {
+  if (!table.Open(path, OwnCatalogOpen(true))) {
     problem = TakeEngineMessage();
     return false;
   }

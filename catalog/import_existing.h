@@ -20,6 +20,11 @@ struct ExistingEntries {
   std::unordered_set<std::string> files;               // attached files, as stored
 };
 
+// Options for an import's or export's own open of a catalog table: code page
+// 850 text, shared (read-only when `read_only`), and an alias of its own, so
+// that the open works beside one the program already has of the same table.
+engine::TableOptions OwnCatalogOpen(bool read_only);
+
 // The engine's message about its last error (two lines: code and text, then
 // the detail), as UTF-8 with a plain line break; every message of the import
 // and export is UTF-8.

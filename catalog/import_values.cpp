@@ -66,6 +66,15 @@ int Number(std::string_view digits) {
   return value;
 }
 
+// The year of a YYYYMMDD date, as dBASE tables and tomekeep-db dump write
+// them.
+std::optional<int> SortableDateYear(std::string_view digits) {
+  const int month = Number(digits.substr(4, 2));
+  const int day = Number(digits.substr(6, 2));
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return Number(digits.substr(0, 4));
+}
+
 }  // namespace
 
 CheckedText CheckText(std::string_view utf8, int field_length) {
@@ -103,8 +112,9 @@ std::optional<int> ParseYear(std::string_view utf8) {
   if (text.empty()) return 0;
   const std::vector<std::string_view> runs = DigitRuns(text);
   if (runs.size() == 1 && runs[0].size() == text.size()) {
-    if (runs[0].size() > 4) return std::nullopt;
-    return Number(runs[0]);
+    if (runs[0].size() <= 4) return Number(runs[0]);
+    if (runs[0].size() == 8) return SortableDateYear(runs[0]);
+    return std::nullopt;
   }
   std::optional<int> year;
   for (std::string_view run : runs) {

@@ -30,7 +30,7 @@ struct CheckedText {
 CheckedText CheckText(std::string_view utf8, int field_length);
 
 // The year a value names: empty is 0; a whole number of at most four digits;
-// or a date in the usual forms (1977-05-25, 2001-01-01T00:00:00+00:00,
+// a date YYYYMMDD; or a date in the usual forms (1977-05-25, 2001-01-01T00:00:00+00:00,
 // 25/05/1977, 05/25/1977, 25.05.1977, May 25, 1977, 1977.0) - any text whose
 // only four-digit number is the year and whose other numbers have at most two
 // digits. Nothing when it names no year.
