@@ -1,5 +1,7 @@
 #include "platform/audio/tag_reader.h"
 
+#include <algorithm>
+
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
 
@@ -62,10 +64,11 @@ void CollectTags(GstDiscovererInfo* info, GList* audio_streams, AudioTags& tags)
   CopyTags(gst_discoverer_stream_info_get_tags(first), tags);
 }
 
-// A discoverer error that means "this is no media file at all".
+// A discoverer error that means "this is no media file at all". (A file that
+// looks like a known type but holds no valid frames gives WRONG_TYPE: that
+// one is damaged, not foreign.)
 bool NoMediaType(const GError* error) {
-  return error != nullptr && error->domain == GST_STREAM_ERROR &&
-         (error->code == GST_STREAM_ERROR_TYPE_NOT_FOUND || error->code == GST_STREAM_ERROR_WRONG_TYPE);
+  return error != nullptr && error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_TYPE_NOT_FOUND;
 }
 
 }  // namespace
@@ -80,7 +83,9 @@ struct TagReader::Discoverer {
 TagReader::TagReader(std::chrono::milliseconds timeout) : discoverer_(std::make_unique<Discoverer>()) {
   if (!StartGStreamer()) return;
   GError* error = nullptr;
-  discoverer_->handle = gst_discoverer_new(static_cast<GstClockTime>(timeout.count()) * GST_MSECOND, &error);
+  // The discoverer takes no timeout below a second.
+  const GstClockTime nanoseconds = std::max<GstClockTime>(timeout.count() * GST_MSECOND, GST_SECOND);
+  discoverer_->handle = gst_discoverer_new(nanoseconds, &error);
   if (error != nullptr) g_error_free(error);
 }
 

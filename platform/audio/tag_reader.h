@@ -28,8 +28,8 @@ enum class TagReadResult {
 
 class TagReader {
  public:
-  // A reader that gives up on one file after `timeout`.
-  explicit TagReader(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // A reader that gives up on one file after `timeout` (at least a second).
+  explicit TagReader(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   ~TagReader();
   TagReader(const TagReader&) = delete;
   TagReader& operator=(const TagReader&) = delete;
