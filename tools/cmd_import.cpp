@@ -62,6 +62,7 @@ int RunImport(const Arguments& args) {
   }
   file.SetMapping(mapping);
 
+  CancelImportOnInterrupt();
   ImportTarget target(kCommand);
   if (const int failed = target.Prepare(command.words[0])) return failed;
   catalog::ExistingEntries existing;

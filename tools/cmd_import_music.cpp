@@ -22,12 +22,16 @@ int RunImportMusic(const Arguments& args) {
   if (!SplitFlags(args, {"--fix", "--keep-duplicates"}, command) || command.words.size() < 2) {
     return UsageError(kImportMusicCommand);
   }
+  CancelImportOnInterrupt();
   const std::vector<std::string> folders(command.words.begin() + 1, command.words.end());
   catalog::MusicImport music;
   std::string problem;
-  if (!music.Scan(folders, {}, problem)) return PrintCommandError(kCommand, problem);
+  if (!music.Scan(folders, ContinueImport, problem)) {
+    return PrintCommandError(kCommand, problem.empty() ? "cancelled; nothing was imported" : problem);
+  }
   for (const catalog::SkippedFile& skipped : music.Skipped()) {
-    if (skipped.reason.rfind("not audio", 0) != 0) std::fprintf(stderr, "%s: %s\n", skipped.path.c_str(), skipped.reason.c_str());
+    if (skipped.reason.rfind("not audio", 0) == 0) continue;
+    std::fprintf(stderr, "%s: %s\n", skipped.path.c_str(), skipped.reason.c_str());
   }
 
   ImportTarget target(kCommand);

@@ -1,5 +1,6 @@
 #include "tools/import_steps.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,10 @@
 namespace tools {
 
 namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void NoteInterrupt(int) { interrupted = 1; }
 
 bool HasExtension(const std::string& name) {
   const size_t dot = name.find_last_of('.');
@@ -34,6 +39,13 @@ std::vector<engine::FieldEntry> CatalogFieldEntries() {
 }
 
 }  // namespace
+
+void CancelImportOnInterrupt() {
+  std::signal(SIGINT, NoteInterrupt);
+  std::signal(SIGTERM, NoteInterrupt);
+}
+
+bool ContinueImport(size_t, size_t) { return interrupted == 0; }
 
 ImportTarget::~ImportTarget() {
   if (created_ && !keep_) {
@@ -65,7 +77,7 @@ int ImportTarget::Run(const catalog::ImportPlan& plan, const ImportFlags& flags,
     std::fprintf(stderr, "%s\n", problem.text.c_str());
   }
   const catalog::ImportChoices choices{flags.fix, flags.keep_duplicates};
-  const catalog::ImportResult result = catalog::RunImport(path_, plan, choices, {});
+  const catalog::ImportResult result = catalog::RunImport(path_, plan, choices, ContinueImport);
   if (result.outcome != catalog::ImportOutcome::kDone) {
     if (result.outcome == catalog::ImportOutcome::kRefused && !plan.HasRefusals()) {
       return PrintCommandError(command_, result.message + " (--fix imports the values cut or replaced)");

@@ -4,6 +4,7 @@
 // and its summary.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "catalog/import_plan.h"
@@ -16,6 +17,13 @@ struct ImportFlags {
   bool fix = false;
   bool keep_duplicates = false;
 };
+
+// From now on Ctrl-C (SIGINT) and SIGTERM cancel an import instead of ending
+// the program at once: the progress function below says "stop", and the
+// entries added so far are taken back.
+void CancelImportOnInterrupt();
+// The progress function of the import commands: false once interrupted.
+bool ContinueImport(size_t done, size_t total);
 
 // The catalog an import command fills.
 class ImportTarget {

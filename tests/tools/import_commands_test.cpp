@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/table.h"
 #include "tests/tools/command_fixture.h"
 
 namespace testing_support {
@@ -75,6 +76,28 @@ TEST_F(ImportCommandsTest, ImportMusicSkipsWhatIsNotAudio) {
   const ProgramResult missing = Run({"import-music", "songs", "Nowhere"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err, "tomekeep-db import-music: \"Nowhere\" is not a folder\n");
+}
+
+// While this process holds the catalog's append lock, the import waits for
+// it; Ctrl-C then cancels the import, which leaves the catalog as it was.
+TEST_F(ImportCommandsTest, InterruptCancelsAnImportWaitingForTheAppendLock) {
+  WriteText("in.csv", "Title\nA\nB\n");
+  ExpectSuccess(Run({"import", "shelf", "in.csv"}), "2 entries added, 0 skipped, 0 changed\n");
+  const std::vector<unsigned char> before = ReadAllBytes(temp_.File("shelf.dbf"));
+  engine::Table holder;
+  engine::TableOptions options;
+  options.text = engine::TableText::kOem;
+  ASSERT_TRUE(holder.Open(temp_.File("shelf.dbf"), options));
+  ASSERT_TRUE(holder.AppendLock());
+  const ProgramResult result = RunProgram(
+      {"timeout", "--preserve-status", "-s", "INT", "1", std::getenv("TOMEKEEP_DB"), "import", "shelf", "in.csv",
+       "--keep-duplicates"},
+      temp_.Path());
+  holder.Unlock();
+  holder.Close();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "tomekeep-db import: the import was cancelled; nothing was imported\n");
+  EXPECT_EQ(ReadAllBytes(temp_.File("shelf.dbf")), before);
 }
 
 TEST_F(ImportCommandsTest, RefusedFilesAndTables) {
