@@ -133,6 +133,7 @@ void ImportMusicFolder(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ImportMusicFolder)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The tags are read by GStreamer's own threads: the CPU time is the process's.
+BENCHMARK(ImportMusicFolder)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
