@@ -16,6 +16,17 @@ class ImportCommandsTest : public CommandTest {
     WriteAllBytes(temp_.File(name), {text.begin(), text.end()});
   }
 
+  // tomekeep-db import-music, with the settings the audio tests run
+  // GStreamer under (GLib's allocator, the leak suppressions of a
+  // sanitizer build).
+  ProgramResult RunImportMusic(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = {"env", "G_SLICE=always-malloc", "G_DEBUG=gc-friendly",
+                                     "LSAN_OPTIONS=suppressions=" GSTREAMER_SUPPRESSIONS ":fast_unwind_on_malloc=0:print_suppressions=0",
+                                     std::getenv("TOMEKEEP_DB"), "import-music"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, temp_.Path());
+  }
+
   static void ExpectSuccess(const ProgramResult& result, const std::string& out) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, out);
@@ -71,9 +82,9 @@ TEST_F(ImportCommandsTest, ExportWritesAFileThatImportsAgain) {
 TEST_F(ImportCommandsTest, ImportMusicSkipsWhatIsNotAudio) {
   std::filesystem::create_directories(temp_.File("Music/Sub"));
   WriteText("Music/Sub/notes.txt", "tracks\n");
-  ExpectSuccess(Run({"import-music", "songs", "Music"}),
+  ExpectSuccess(RunImportMusic({"songs", "Music"}),
                 "0 entries added, 0 skipped, 0 changed; 1 not audio, 0 unreadable\n");
-  const ProgramResult missing = Run({"import-music", "songs", "Nowhere"});
+  const ProgramResult missing = RunImportMusic({"songs", "Nowhere"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err, "tomekeep-db import-music: \"Nowhere\" is not a folder\n");
 }

@@ -74,12 +74,13 @@ TEST_F(TagReaderTest, DamagedFilesCannotBeRead) {
   EXPECT_FALSE(problem_.empty());
 }
 
-TEST_F(TagReaderTest, AFileThatNeverGetsReadyTimesOut) {
+TEST_F(TagReaderTest, AFileWhoseDemuxerKeepsSearchingIsGivenUpOn) {
   const std::string good = temp_.File("good.ogg");
   ASSERT_EQ(audio_samples::EncodeTagged(audio_samples::kTaggedFormats[0], "", good), "");
   const std::vector<unsigned char> bytes = testing_support::ReadAllBytes(good);
-  // The first page's header and then noise: the demuxer keeps looking for
-  // the next page and the reader gives up after its timeout.
+  // The first page's header and then noise: the demuxer searches for the next
+  // page until it gives up or the reader's timeout ends the search, whichever
+  // comes first.
   std::string damaged(bytes.begin(), bytes.begin() + 40);
   for (int i = 0; i < 4000; ++i) damaged.push_back(static_cast<char>((i * 7919) & 0xFF));
   TagReader quick(std::chrono::seconds(1));
@@ -87,7 +88,7 @@ TEST_F(TagReaderTest, AFileThatNeverGetsReadyTimesOut) {
   testing_support::WriteAllBytes(path, {damaged.begin(), damaged.end()});
   AudioTags tags;
   EXPECT_EQ(quick.Read(path, tags, &problem_), TagReadResult::kUnreadable);
-  EXPECT_EQ(problem_, "reading it took too long");
+  EXPECT_FALSE(problem_.empty());
 }
 
 }  // namespace
