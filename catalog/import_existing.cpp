@@ -24,7 +24,9 @@ engine::TableOptions OwnCatalogOpen(bool read_only) {
   engine::TableOptions options;
   options.text = engine::TableText::kOem;
   options.read_only = read_only;
-  options.alias = "CATALOG" + std::to_string(++opens % 1000);
+  // Unlike the aliases tables get from their names, so it does not meet the
+  // alias of the program's own open of the catalog.
+  options.alias = "_IMPORT_EXPORT_" + std::to_string(++opens % 1000);
   return options;
 }
 
