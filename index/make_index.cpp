@@ -45,6 +45,15 @@ bool HoldOldFile(engine::WorkArea& area, const std::string& path, platform::File
   return true;
 }
 
+// The number of tags the held old file's header names; 0 when there is no
+// such file or its header cannot be read.
+uint8_t TagsHeldBy(const platform::File& old) {
+  uint8_t count = 0;
+  size_t got = 0;
+  if (!old.IsOpen() || old.ReadAt(header::kTagCount, &count, 1, &got) != 0 || got != 1) return 0;
+  return count;
+}
+
 bool CreateFailed(int result, const std::string& path) {
   support::SetError(static_cast<uint16_t>(result), "Unable to open index: " + path + " [CreateMdxHeader]");
   return false;
@@ -75,7 +84,7 @@ bool FinishHeader(MdxFile& file, bool built) {
 // over the old one (held in `old`). Until the rename the old file is
 // untouched, so its tags and their definitions survive any failure or kill on
 // the way. A new file that cannot be finished, or that lacks a tag of the
-// definitions while an old file is there, is erased again. True when every
+// definitions while the old file holds tags, is erased again. True when every
 // tag was built and the new file took the old one's place; when it took it,
 // its tag count goes to `tags`.
 bool BuildReplacement(const engine::WorkArea& area, const std::string& path, platform::File& old,
@@ -91,9 +100,9 @@ bool BuildReplacement(const engine::WorkArea& area, const std::string& path, pla
     built = FinishHeader(file, AddEveryTag(file, definitions, factory));
     whole = !file.header.changed;
   }
-  // A tag that could not be built would be lost with the old file: the old
-  // one stays, with every definition, for a later rebuild.
-  const bool keep_old = !built && old.IsOpen();
+  // A tag that could not be built would be lost with an old file that holds
+  // tags: that one stays, with every definition, for a later rebuild.
+  const bool keep_old = !built && TagsHeldBy(old) > 0;
   int result = 0;
   if (whole && !keep_old && (result = file.File().Flush()) == 0) result = PutInPlace(file.File(), old, path);
   if (whole && result != 0) {
