@@ -1,11 +1,14 @@
 #include "index/semaphore.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/internal/little_endian.h"
 #include "engine/locks.h"
 #include "engine/internal/work_areas.h"
+#include "index/semaphore_presence.h"
 #include "platform/files.h"
 #include "platform/io_result.h"
 #include "support/error_codes.h"
@@ -82,10 +85,16 @@ bool ReleaseRegion(User& user, SemaphoreAction action) {
               "Cannot unlock index semaphore file: " + user.path + " " + ActionName(action));
 }
 
+// Reads the record. A file shorter than the record was left by a program
+// killed between making the file and writing its zeros: it counts as new,
+// all counts 0. Only a read that fails is an error.
 int ReadRecordQuietly(User& user) {
   size_t got = 0;
-  const int result = user.file.ReadAt(0, user.view.record.data(), user.view.record.size(), &got);
-  return result != 0 ? result : got == user.view.record.size() ? 0 : platform::kIoReadError;
+  std::array<uint8_t, 4>& record = user.view.record;
+  const int result = user.file.ReadAt(0, record.data(), record.size(), &got);
+  if (result != 0) return result;
+  if (got < record.size()) record.fill(0);
+  return 0;
 }
 
 bool ReadRecord(User& user, SemaphoreAction action) {
@@ -308,6 +317,14 @@ void ChangeReading(User& user, bool reading) {
   }
   if (user.view.holds_region || user.view.reader == reading) return;
   if (!TakeRegion(user, action)) return;
+  // The presence lock is held for as long as this reader may be counted:
+  // taken before the count goes up, let go after it went down.
+  if (reading && HoldPresence(user.file, kReaderPresenceByte) != 0) {
+    // Without it a writer could take this reader's count for a dead one.
+    Fail(support::kSemaphoreFileError, "Cannot lock index semaphore file: " + user.path + " " + ActionName(action));
+    ReleaseAfterFailure(user, action);
+    return;
+  }
   user.view.reader = reading;
   if (!ReadRecord(user, action)) {
     ReleaseAfterFailure(user, action);
@@ -320,6 +337,7 @@ void ChangeReading(User& user, bool reading) {
     ReleaseAfterFailure(user, action);
     return;
   }
+  if (!reading) ReleasePresence(user.file, kReaderPresenceByte);
   ReleaseRegion(user, action);
 }
 
@@ -334,6 +352,25 @@ bool ReadersTimeout(const User& user) {
                                    user.path);
 }
 
+// With the region held: whether the writer may go on. Every reader of this
+// engine holds the presence byte while it is counted, so when no other open
+// holds it, the readers counted beside this work area's own registration
+// were left by programs that ended without withdrawing - a reader killed
+// while announced, a writer killed inside its update (it counts itself as
+// the one reader). Such a count is stale: it is set back to this work area's
+// own, and the writer writes it with its hold. While another open holds the
+// byte a reader of this engine is at work, whatever the count says. When the
+// system cannot tell, the count alone decides.
+bool NoOtherReaderLives(User& user) {
+  const uint8_t own = user.view.reader ? 1 : 0;
+  uint8_t& readers = user.view.record[kReaders];
+  const std::optional<bool> others = OthersPresent(user.file, kReaderPresenceByte);
+  if (!others) return readers <= own;
+  if (*others) return false;
+  readers = std::min(readers, own);
+  return true;
+}
+
 // Takes the region and waits, with the region let go, until no reader other
 // than this work area itself is announced. True with the region held.
 bool WaitForReaders(User& user) {
@@ -346,8 +383,7 @@ bool WaitForReaders(User& user) {
     }
     if (!TakeRegion(user, action)) return false;
     if (!ReadRecord(user, action)) return ReleaseAfterFailure(user, action);
-    const uint8_t own = user.view.reader ? 1 : 0;
-    if (user.view.record[kReaders] <= own) return true;
+    if (NoOtherReaderLives(user)) return true;
     if (!ReleaseRegion(user, action)) return false;
     if (Since(start) > wait) return ReadersTimeout(user);
     std::this_thread::sleep_for(SemaphoreWaitTimes().pause);
@@ -399,7 +435,14 @@ void Bracket(bool flag, int SemaphoreView::*nesting, SemaphoreAction on, Semapho
     support::SetError(support::kInternalError, std::string("Non-symmetrical Lock-Unlock [") + routine + "]");
     return;
   }
-  if (--depth == 0) HandleSemafore(area, off);
+  if (--depth == 0) {
+    // The "off" starts afresh, as every action does; a failure of the work
+    // inside the bracket - or of its own "on", such as a writer that never got
+    // its hold - stays the bracket's outcome.
+    const uint16_t pending = support::ErrorCode();
+    HandleSemafore(area, off);
+    if (pending != 0 && support::ErrorCode() == 0) support::SetErrorCode(pending);
+  }
 }
 
 }  // namespace

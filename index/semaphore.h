@@ -9,6 +9,15 @@
 // counter at its reader brackets and is counted neither as a user nor as a
 // reader, so writers do not wait for it.
 //
+// Programs die while counted (killed, a power cut) and cannot take their
+// counts back. A reader of this engine therefore holds a shared lock on a
+// byte past the record while it is counted (semaphore_presence.h), which the
+// system drops with the program: a writer that finds readers counted but no
+// other open holding that lock takes the count for stale and sets it back.
+// The count of users is never lowered so: it decides when the file is erased,
+// and a file another program may hold must not go. A file shorter than its
+// record (its maker was stopped before writing it) counts as new.
+//
 // Waits: a busy lock region is tried again for up to 10 seconds, and a writer
 // waits up to 100 seconds for the readers to leave, sleeping briefly between
 // tries; both times can be shortened for tests.

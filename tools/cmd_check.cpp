@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/internal/record_count.h"
 #include "engine/internal/work_areas.h"
 #include "engine/table.h"
 #include "engine/work_areas.h"
@@ -56,6 +57,9 @@ int RunCheck(const Arguments& args) {
   support::AutoReportOff quiet;
   engine::Select(table.Area());
   engine::WorkArea& area = *engine::CurrentWorkArea();
+  // Every record the file holds, as dump counts them, also those of an append
+  // that was cut short before the header counted them.
+  engine::CountRecordsFromFileSize(area, area.record_count);
   mdx::OpenIndex index;
   if (!mdx::OpenIndexFile(path, platform::kModeReadOnlyShared, area, mdx::ExpressionKeySources(), index)) {
     return PrintEngineError();

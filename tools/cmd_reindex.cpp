@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/internal/dbf_header.h"
+#include "engine/internal/work_areas.h"
 #include "engine/table.h"
 #include "engine/work_areas.h"
 #include "index/index_file_name.h"
@@ -18,6 +20,17 @@
 namespace tools {
 
 namespace {
+
+// The rebuild indexed every record the file holds. A header that counts
+// fewer (an append cut short after its record was written, before it was
+// counted) is brought in line as the table closes, with the end-of-file
+// marker after the last record, so that every program sees those records.
+void CountHeldRecordsInHeader() {
+  engine::WorkArea& area = *engine::CurrentWorkArea();
+  const engine::HeaderReadResult stored = engine::ReadDbfHeader(area.file, area.path);
+  if (stored.error_code != 0 || stored.header.record_count >= area.record_count) return;
+  if (area.header_state == engine::kHeaderClean) area.header_state = engine::kRecordsAppended;
+}
 
 int RunReindex(const Arguments& args) {
   SplitArguments split;
@@ -35,6 +48,7 @@ int RunReindex(const Arguments& args) {
   support::AutoReportOff quiet;
   engine::Select(table.Area());
   if (!mdx::Reindex()) return PrintEngineError();
+  CountHeldRecordsInHeader();
   const size_t tags = mdx::ReadIndexList(index).size() / 2;
   if (!table.Close()) return PrintEngineError();
   std::printf("%zu tags rebuilt\n", tags);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -379,6 +381,61 @@ TEST_F(MakeIndexSharingTest, TableAndIndexHeldByAnotherProgramRefuseTheBuild) {
   mdx::IndexTagDefs definitions;
   ASSERT_TRUE(mdx::ReadTagDefinitions(index, definitions));
   EXPECT_EQ(definitions[0].name, "OLD");
+}
+
+// A key source that runs `probe` when the build makes its first key: the old
+// file is then held and the new one half written.
+class ProbingKeys : public mdx::KeySource {
+ public:
+  ProbingKeys(std::unique_ptr<mdx::KeySource> inner, std::function<void()> probe)
+      : inner_(std::move(inner)), probe_(std::move(probe)) {}
+  char KeyType() const override { return inner_->KeyType(); }
+  uint16_t KeyLength(const engine::WorkArea& area) override { return inner_->KeyLength(area); }
+  bool PassesFor(const engine::WorkArea& area) override { return inner_->PassesFor(area); }
+  void MakeKey(const engine::WorkArea& area, uint16_t length, uint8_t* key) override {
+    if (probe_) std::exchange(probe_, nullptr)();
+    inner_->MakeKey(area, length, key);
+  }
+
+ private:
+  std::unique_ptr<mdx::KeySource> inner_;
+  std::function<void()> probe_;
+};
+
+// While the new file is built, no other program can open the old one (whose
+// tags are about to be replaced) nor the new one; it finds the new file, with
+// the new tags, once the build is done. So no program goes on working with an
+// index file that is no longer the table's.
+TEST_F(MakeIndexSharingTest, NoOtherProgramOpensTheOldOrTheNewFileWhileItIsReplaced) {
+  const std::string index = IndexPath();
+  const std::string replacement = temp_.File("T.MD$");
+  const auto open_result = [](const std::string& path) {
+    return RunInChild([&] {
+      platform::File other;
+      return other.Open(path, platform::kModeShared);
+    });
+  };
+  int old_meanwhile = -1;
+  int new_meanwhile = -1;
+  const auto probing = [&](const mdx::IndexTagDef& definition, engine::WorkArea& area) {
+    return std::unique_ptr<mdx::KeySource>(new ProbingKeys(FieldKeySource::Make(area, definition), [&] {
+      old_meanwhile = open_result(index);
+      new_meanwhile = open_result(replacement);
+    }));
+  };
+  OpenShared();
+  ASSERT_TRUE(mdx::MakeIndexWith({Tag("NEW", "TITLE")}, "", probing)) << support::TakeErrorDetail();
+  EXPECT_EQ(old_meanwhile, 32);
+  EXPECT_EQ(new_meanwhile, 32);
+  EXPECT_FALSE(std::filesystem::exists(replacement));
+  EXPECT_EQ(RunInChild([&] {
+              mdx::IndexTagDefs definitions;
+              return mdx::ReadTagDefinitions(index, definitions) && definitions.size() == 1 &&
+                             definitions[0].name == "NEW"
+                         ? 0
+                         : 1;
+            }),
+            0);
 }
 
 }  // namespace

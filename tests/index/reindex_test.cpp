@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "index/expression_key_source.h"
 #include "index/reindex.h"
 #include "index/tag_definitions_read.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/common/second_process.h"
 #include "tests/index/index_fixture.h"
 
@@ -86,6 +88,26 @@ TEST_F(ReindexTest, RebuildsEveryTagFromTheFilesOwnDefinitions) {
   EXPECT_EQ(Records(1), (std::vector<uint32_t>{2, 4, 1, 3}));
   EXPECT_EQ(Records(2), (std::vector<uint32_t>{4, 3, 2, 1}));
   EXPECT_EQ(Records(3), (std::vector<uint32_t>{2, 3}));
+}
+
+// The new file is written beside the old one and takes its place only when it
+// is whole: a rebuild that cannot be finished - here the disk takes the new
+// file only up to a point - leaves the old file as it was and no new one.
+TEST_F(ReindexTest, RebuildThatCannotBeFinishedLeavesTheOldFileWhole) {
+  OpenTable(Names({"b", "a", "c"}));
+  ASSERT_TRUE(mdx::MakeIndex(kTags, ""));
+  const std::vector<unsigned char> before = ReadAllBytes(IndexPath());
+  for (const uint64_t limit : {uint64_t{1024}, uint64_t{3072}, uint64_t{before.size() - 512}}) {
+    {
+      FileSizeLimit file_size_limit(limit);
+      EXPECT_FALSE(mdx::Reindex()) << limit;
+    }
+    EXPECT_NE(support::ErrorCode(), 0) << limit;
+    EXPECT_EQ(ReadAllBytes(IndexPath()), before) << limit;
+    EXPECT_FALSE(std::filesystem::exists(temp_.File("T.MD$"))) << limit;
+  }
+  ASSERT_TRUE(mdx::Reindex()) << support::TakeErrorDetail();
+  EXPECT_EQ(Records(1), (std::vector<uint32_t>{2, 1, 3}));
 }
 
 TEST_F(ReindexTest, TableWithoutAnIndexFileHasNothingToRebuild) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +133,85 @@ TEST_F(SemaphoreProcessesTest, WriterWaitsWhileAReaderIsAnnouncedAndGoesOnWhenIt
   mdx::SetLockSemaphoreProc(false);
   EXPECT_EQ(FileRecord(), (std::vector<unsigned char>{2, 0, 1, 0}));
 
+  reader.Signal();
+  EXPECT_EQ(reader.Finish(), 0);
+  mdx::HandleSemafore(1, SemaphoreAction::kLogout);
+  ExpectNoError();
+}
+
+// A program killed while it is counted - as the writer inside its update (it
+// counts itself as the one reader), or as a reader - leaves its count behind.
+// No living open holds a reader's presence lock behind it, so the next writer
+// takes the count for stale and goes on at once instead of waiting for a
+// reader that will never leave.
+TEST_F(SemaphoreProcessesTest, CountsOfAKilledProgramDoNotHoldTheNextWriter) {
+  struct Case {
+    const char* what;
+    void (*counted)();
+  };
+  const Case cases[] = {
+      {"killed while writing", [] { mdx::SetLockSemaphoreProc(true); }},
+      {"killed while reading", [] { mdx::SetReadSemaphoreProc(true); }},
+  };
+  mdx::SemaphoreWaitTimes().readers = std::chrono::milliseconds(1000);
+  for (const Case& c : cases) {
+    std::filesystem::remove(temp_.File("T.@S@"));
+    Partner killed([&](Partner&) {
+      if (const int failed = OpenAndLogin(); failed != 0) return failed;
+      c.counted();
+      if (support::ErrorCode() != 0) return 12;
+      raise(SIGKILL);
+      return 13;
+    });
+    EXPECT_EQ(killed.Finish(), -1) << c.what;
+    ASSERT_EQ(FileRecord(), (std::vector<unsigned char>{1, 1, 0, 0})) << c.what;
+
+    ASSERT_EQ(OpenAndLogin(), 0) << support::TakeErrorDetail();
+    mdx::SetLockSemaphoreProc(true);
+    ExpectNoError();
+    EXPECT_TRUE(mdx::SemaphoreState(1).holds_region) << c.what;
+    mdx::SetLockSemaphoreProc(false);
+    // The dead program's login stays counted: only the count of users decides
+    // when the file goes, and a file that another program may still hold is
+    // never taken away on a guess.
+    EXPECT_EQ(FileRecord(), (std::vector<unsigned char>{2, 0, 1, 0})) << c.what;
+    mdx::HandleSemafore(1, SemaphoreAction::kLogout);
+    engine::CloseDbf();
+    ExpectNoError();
+  }
+}
+
+// A dead reader's count beside a living reader's: the writer waits for the
+// living one, and then no longer for the dead one.
+TEST_F(SemaphoreProcessesTest, WriterWaitsForTheLivingReaderOnlyBesideADeadOne) {
+  mdx::SemaphoreWaitTimes().readers = std::chrono::milliseconds(5000);
+  Partner killed([&](Partner&) {
+    if (const int failed = OpenAndLogin(); failed != 0) return failed;
+    mdx::SetReadSemaphoreProc(true);
+    raise(SIGKILL);
+    return 13;
+  });
+  ASSERT_EQ(killed.Finish(), -1);
+  const std::string left_marker = temp_.File("reader-left");
+  Partner reader([&](Partner& parent) {
+    if (const int failed = OpenAndLogin(); failed != 0) return failed;
+    mdx::SetReadSemaphoreProc(true);
+    parent.Signal();
+    usleep(300 * 1000);
+    WriteAllBytes(left_marker, {1});
+    mdx::SetReadSemaphoreProc(false);
+    parent.Wait();
+    mdx::HandleSemafore(1, SemaphoreAction::kLogout);
+    return support::ErrorCode() == 0 ? 0 : 12;
+  });
+  ASSERT_TRUE(reader.Wait());
+  ASSERT_EQ(OpenAndLogin(), 0) << support::TakeErrorDetail();
+  EXPECT_EQ(FileRecord(), (std::vector<unsigned char>{3, 2, 0, 0}));
+  mdx::SetLockSemaphoreProc(true);
+  ExpectNoError();
+  EXPECT_TRUE(std::filesystem::exists(left_marker));
+  mdx::SetLockSemaphoreProc(false);
+  EXPECT_EQ(FileRecord(), (std::vector<unsigned char>{3, 0, 1, 0}));
   reader.Signal();
   EXPECT_EQ(reader.Finish(), 0);
   mdx::HandleSemafore(1, SemaphoreAction::kLogout);

@@ -7,6 +7,7 @@
 
 #include "engine/internal/work_areas.h"
 #include "index/semaphore.h"
+#include "support/error_codes.h"
 #include "tests/index/index_fixture.h"
 
 namespace testing_support {
@@ -92,6 +93,49 @@ TEST_F(SemaphoreTest, FileFromAnEarlierDayIsMadeAnewFileFromTodayIsJoined) {
   OpenAndLogin(1);
   EXPECT_EQ(FileRecord(), (Record{6, 3, 9, 0}));
   EXPECT_EQ(mdx::SemaphoreState(1).last_seen_change, 9);
+}
+
+// A program killed between making the file and writing its record leaves it
+// empty; nobody holds such a file, and it counts as new.
+TEST_F(SemaphoreTest, EmptyOrShortFileCountsAsNew) {
+  for (const Record& left : {Record{}, Record{7}, Record{7, 7}, Record{7, 7, 7}}) {
+    for (const int days_ago : {0, 2}) {
+      WriteAllBytes(SemaphorePath(), left);
+      DateSemaphoreFile(days_ago);
+      engine::Select(1);
+      engine::Use(table_path_);
+      mdx::HandleSemafore(1, SemaphoreAction::kLogin);
+      ExpectNoError();
+      EXPECT_EQ(FileRecord(), (Record{1, 0, 0, 0})) << left.size() << " bytes, " << days_ago << " days old";
+      EXPECT_EQ(mdx::SemaphoreState(1).last_seen_change, 0);
+      mdx::HandleSemafore(1, SemaphoreAction::kLogout);
+      engine::CloseDbf();
+      EXPECT_FALSE(SemaphoreExists());
+    }
+  }
+}
+
+// The "off" of a bracket whose work failed, or whose "on" could not take the
+// hold, leaves that failure as the bracket's outcome.
+TEST_F(SemaphoreTest, BracketOffKeepsTheFailureOfItsWork) {
+  mdx::SemaphoreWaitTimes().readers = std::chrono::milliseconds(300);
+  OpenAndLogin(1);
+  OpenAndLogin(2);
+  engine::Select(1);
+  mdx::SetReadSemaphoreProc(true);
+  support::SetError(support::kCorruptedIndex, "work failed");
+  mdx::SetReadSemaphoreProc(false);
+  EXPECT_EQ(support::ErrorCode(), support::kCorruptedIndex);
+  // A writer that waited in vain for a reader: its "off" has nothing to let
+  // go and keeps the time-out.
+  mdx::SetReadSemaphoreProc(true);
+  engine::Select(2);
+  mdx::SetLockSemaphoreProc(true);
+  EXPECT_EQ(support::ErrorCode(), 1202);
+  mdx::SetLockSemaphoreProc(false);
+  EXPECT_EQ(support::ErrorCode(), 1202);
+  EXPECT_EQ(FileRecord(), (Record{2, 1, 0, 0}));
+  support::ClearErrorCode();
 }
 
 TEST_F(SemaphoreTest, BracketsNestAndUnbalancedOffIsReported) {
