@@ -256,8 +256,6 @@ class PackHookTest : public PackTest {
       testing_support::WriteAllBytes(packed.temporary, {'m', 'e', 'm', 'o'});
       return true;
     };
-    calls_.memo_target = std::filesystem::path(path_).replace_extension(".dbt").string();
-    calls_.memo_temporary = std::filesystem::path(path_).replace_extension(".$bt").string();
   }
 
   // A table that has a memo file, as far as the pack can tell.
@@ -265,6 +263,8 @@ class PackHookTest : public PackTest {
     engine::WorkArea& area = OpenTable();
     area.has_memo = true;
     area.memo_file = std::make_shared<int>(0);
+    calls_.memo_target = std::filesystem::path(path_).replace_extension(".dbt").string();
+    calls_.memo_temporary = std::filesystem::path(path_).replace_extension(".$bt").string();
     return area;
   }
 
