@@ -15,6 +15,10 @@ namespace {
 constexpr size_t kPreservedStart = 16;
 constexpr size_t kPreservedSize = 12;
 constexpr size_t kDbase2PrologSize = 8;
+// Bytes 1-7 of the standard prolog: date (3 bytes) and record count (4); of
+// the dBASE II prolog bytes 1-5: count (2) and date (3).
+constexpr size_t kCountAndDateSize = 7;
+constexpr size_t kDbase2CountAndDateSize = 5;
 
 uint8_t YearByte(int year) { return static_cast<uint8_t>(std::clamp(year - 1900, 0, 255)); }
 
@@ -45,6 +49,23 @@ int RewriteHeader(WorkArea& area, platform::File& file) {
   header[3] = static_cast<uint8_t>(today.day);
   PutU32(header + 4, static_cast<uint32_t>(area.record_count));
   return file.WriteAt(0, header, kPrologSize);
+}
+
+int WriteCountAndDate(WorkArea& area) {
+  const platform::CalendarDate today = platform::Today();
+  uint8_t* header = area.header.data();
+  if (area.form == HeaderForm::kDbase2) {
+    PutU16(header + 1, static_cast<uint32_t>(area.record_count));
+    header[3] = static_cast<uint8_t>(today.month);
+    header[4] = static_cast<uint8_t>(today.day);
+    header[5] = YearByte(today.year);
+    return area.file.WriteAt(1, header + 1, kDbase2CountAndDateSize);
+  }
+  header[1] = YearByte(today.year);
+  header[2] = static_cast<uint8_t>(today.month);
+  header[3] = static_cast<uint8_t>(today.day);
+  PutU32(header + 4, static_cast<uint32_t>(area.record_count));
+  return area.file.WriteAt(1, header + 1, kCountAndDateSize);
 }
 
 int WriteEndOfFileMarker(WorkArea& area) { return WriteEndOfFileMarker(area, area.file); }

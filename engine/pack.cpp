@@ -6,6 +6,7 @@
 #include "engine/internal/header_commit.h"
 #include "engine/internal/hooks.h"
 #include "engine/internal/locks.h"
+#include "engine/internal/pack_marker.h"
 #include "engine/internal/packed_copy.h"
 #include "engine/internal/record_count.h"
 #include "engine/internal/record_io.h"
@@ -55,36 +56,40 @@ void PositionOnFirstRecord(WorkArea& area) {
   if (support::ErrorCode() == 0) FieldsFromRecord(area);
 }
 
-// Steps after the file is packed: memo file and indexes. False when the memo
-// pack failed.
-bool PackMemoAndIndexes(const WorkArea& area) {
+// The table's memo file is packed with it whenever it is there to pack.
+bool PacksMemoFile(const WorkArea& area) {
+  return area.has_memo && area.memo_file != nullptr && Hooks().memo.PackMemofile != nullptr;
+}
+
+// The indexes, whose record numbers no longer hold, are rebuilt after the
+// files are in place; then the marker that names the pack's renames goes.
+// While it is there, an open after a pack cut off here knows that the index
+// still has to be rebuilt.
+void RebuildIndexes(WorkArea& area, const PackedFiles& files) {
   const HookTables& hooks = Hooks();
-  if (area.has_memo && hooks.memo.PackMemofile != nullptr) {
-    hooks.memo.PackMemofile();
-    if (support::ErrorCode() != 0) return false;
-  }
   if (IndexInControl() && hooks.index.Reindex != nullptr) {
     Reopening().PackInProgress = true;
     hooks.index.Reindex();
     Reopening().PackInProgress = false;
   }
-  return true;
+  if (files.marker_written && support::ErrorCode() == 0) RemovePackMarker(area.file.Path());
 }
 
 // Removing the deleted records to positioning; false after a recorded
 // failure. Records are never moved within the table file: the records that
-// stay go to a copy that takes the table's place in one rename, so a pack
-// that fails on the way leaves the table as it was.
-bool PackFile(WorkArea& area, bool reopened) {
+// stay go to a copy that takes the table's place in one rename (with the new
+// memo file, through the marker), so a pack that fails on the way leaves the
+// table as it was.
+bool PackFile(WorkArea& area, bool reopened, PackedFiles& files) {
   // Now that no other program has the file, records they appended since the
   // count was last refreshed are counted too, so that they are kept.
   if (reopened) CountRecordsFromFileSize(area, area.record_count);
   const int32_t first_deleted = FirstDeletedRecord(area);
   if (first_deleted < 0) return false;
-  if (first_deleted == 0) {
+  if (first_deleted == 0 && !PacksMemoFile(area)) {
     if (!CutFile(area)) return false;
     CommitPackedFile(area);
-  } else if (!ReplaceWithPackedCopy(area)) {
+  } else if (!ReplaceWithPackedCopy(area, files)) {
     return false;
   }
   if (support::ErrorCode() != 0) return false;
@@ -149,7 +154,9 @@ bool Pack() {
   {
     support::AutoReportOff held_back;
     if (!reopen || ReopenExclusive(true) == platform::kIoOk) {
-      packed = PackFile(*area, reopen) && PackMemoAndIndexes(*area);
+      PackedFiles files;
+      packed = PackFile(*area, reopen, files);
+      if (packed) RebuildIndexes(*area, files);
     }
   }
   if (reopen) ReopenShared(path);

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "engine/internal/header_commit.h"
+#include "engine/internal/hooks.h"
+#include "engine/internal/pack_marker.h"
 #include "engine/internal/record_block_reader.h"
 #include "engine/internal/record_io.h"
 #include "platform/io_result.h"
@@ -66,7 +68,7 @@ bool CreateCopy(const WorkArea& area, PackedCopy& copy) {
     support::SetError(platform::kIoAccessDenied, PackingDetail(area));
     return false;
   }
-  copy.path = support::ForceExtension(area.file.Path(), "$$$");
+  copy.path = TemporaryNameOf(area.file.Path());
   return !Failed(copy.file.Create(copy.path, area.file.Mode()), PackingDetail(area));
 }
 
@@ -104,29 +106,72 @@ int32_t CopyKeptRecords(WorkArea& area, PackedCopy& copy) {
 }
 
 // The header with today's date and the new count, and the end-of-file marker,
-// as a commit writes them to a table; then the copy goes to disk before it
-// takes the table's name.
+// as a commit writes them to a table.
 bool CommitCopy(WorkArea& area, PackedCopy& copy, int32_t kept) {
   area.record_count = kept;
   int result = RewriteHeader(area, copy.file);
   if (result == platform::kIoOk) result = WriteEndOfFileMarker(area, copy.file);
-  if (Failed(result, PackingDetail(area))) return false;
-  support::FlushFile(copy.file);
-  return support::ErrorCode() == 0;
+  return !Failed(result, PackingDetail(area));
 }
 
-bool PutCopyInPlace(WorkArea& area, PackedCopy& copy) {
-  if (Failed(copy.file.TakePlaceOf(area.file), PackingDetail(area))) return false;
-  area.file = std::move(copy.file);
+// The memo half: a new memo file beside the old one, and the copy's records
+// pointing into it. Nothing to do for a table without memo file.
+bool PackMemoFile(WorkArea& area, PackedCopy& copy, int32_t kept, PackedFiles& files) {
+  const auto pack_memo = Hooks().memo.PackMemofile;
+  if (!area.has_memo || pack_memo == nullptr || area.memo_file == nullptr) return true;
+  PendingRename memo;
+  if (!pack_memo(copy.file, kept, memo)) return false;
+  files.renames.push_back(memo);
+  return true;
+}
+
+// Both new files go to disk before the marker names them.
+bool FlushCopy(WorkArea& area, PackedCopy& copy, PackedFiles& files) {
+  support::FlushFile(copy.file);
+  if (support::ErrorCode() != 0) return false;
+  uint64_t size = 0;
+  if (Failed(copy.file.Size(&size), PackingDetail(area))) return false;
+  files.renames.push_back({copy.path, area.file.Path(), size});
   return true;
 }
 
 // Removes a copy that this pack created, while it still holds it, so that
-// no other program can have opened it meanwhile.
-void Discard(PackedCopy& copy) {
+// no other program can have opened it meanwhile; and the new memo file.
+void Discard(PackedCopy& copy, const PackedFiles& files) {
+  for (const PendingRename& rename : files.renames) {
+    if (rename.temporary != copy.path) ::unlink(platform::NativePath(rename.temporary).c_str());
+  }
   if (!copy.file.IsOpen()) return;
   ::unlink(platform::NativePath(copy.file.Path()).c_str());
   copy.file.Close();
+}
+
+// The memo file is closed while its new one takes its name, and opened again.
+int RenameMemoFile(WorkArea& area, const PendingRename& memo) {
+  const MemoHooks& hooks = Hooks().memo;
+  if (hooks.CloseMemofile != nullptr) hooks.CloseMemofile();
+  const int result = RenameInFolder(memo.temporary, memo.target);
+  support::ClearErrorCode();
+  if (hooks.OpenMemofile != nullptr) hooks.OpenMemofile(support::RemoveExtension(area.path));
+  return result;
+}
+
+enum class Renamed { kAll, kNone, kSome };
+
+// The renames the marker names, in its order: the memo file, then the table.
+// A pack cut off between them is finished by the next open.
+Renamed PutFilesInPlace(WorkArea& area, PackedCopy& copy, const PackedFiles& files) {
+  for (size_t i = 0; i + 1 < files.renames.size(); ++i) {
+    const int result = RenameMemoFile(area, files.renames[i]);
+    if (result == platform::kIoOk) continue;
+    Failed(result, PackingDetail(area));
+    return Renamed::kNone;
+  }
+  if (Failed(copy.file.TakePlaceOf(area.file), PackingDetail(area))) {
+    return files.renames.size() > 1 ? Renamed::kSome : Renamed::kNone;
+  }
+  area.file = std::move(copy.file);
+  return Renamed::kAll;
 }
 
 }  // namespace
@@ -142,17 +187,31 @@ int32_t FirstDeletedRecord(WorkArea& area) {
   return support::ErrorCode() == 0 ? 0 : -1;
 }
 
-bool ReplaceWithPackedCopy(WorkArea& area) {
+bool ReplaceWithPackedCopy(WorkArea& area, PackedFiles& files) {
+  files = PackedFiles{};
   if (!EnoughSpaceForCopy(area)) return false;
   const SavedHeader before{area.record_count, area.header, area.header_state};
   PackedCopy copy;
   int32_t kept = -1;
-  if (CreateCopy(area, copy) && CopyHeader(area, copy) && (kept = CopyKeptRecords(area, copy)) >= 0 &&
-      CommitCopy(area, copy, kept) && PutCopyInPlace(area, copy)) {
-    area.header_state = kHeaderClean;
-    return true;
+  const bool written = CreateCopy(area, copy) && CopyHeader(area, copy) &&
+                       (kept = CopyKeptRecords(area, copy)) >= 0 && CommitCopy(area, copy, kept) &&
+                       PackMemoFile(area, copy, kept, files) && FlushCopy(area, copy, files);
+  Renamed renamed = Renamed::kNone;
+  if (written && !Failed(WritePackMarker(area.file.Path(), files.renames), PackingDetail(area))) {
+    files.marker_written = true;
+    renamed = PutFilesInPlace(area, copy, files);
+    if (renamed == Renamed::kAll) {
+      area.header_state = kHeaderClean;
+      return true;
+    }
   }
-  Discard(copy);
+  // Before the first rename everything is taken back; after it the marker
+  // stays, for the next open to finish the pack.
+  if (renamed == Renamed::kNone) {
+    Discard(copy, files);
+    if (files.marker_written) RemovePackMarker(area.file.Path());
+    files.marker_written = false;
+  }
   area.record_count = before.record_count;
   area.header = before.header;
   area.header_state = before.header_state;

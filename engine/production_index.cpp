@@ -1,4 +1,5 @@
 // The production index flag in a table's header (prolog byte 28).
+#include "engine/internal/pack_marker.h"
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
 #include "support/errors.h"
@@ -18,6 +19,18 @@ void SetProductionIndex(bool flag) {
   if (flag == (area->header[kProductionIndexByte] != 0)) return;
   area->header[kProductionIndexByte] = flag ? 1 : 0;
   if (area->header_state == kHeaderClean) area->header_state = kHeaderChanged;
+}
+
+bool IndexRebuildPending() {
+  const WorkArea* area = CurrentWorkArea();
+  return area != nullptr && area->index_rebuild_pending;
+}
+
+void NoteIndexRebuilt() {
+  WorkArea* area = CurrentWorkArea();
+  if (area == nullptr || !area->index_rebuild_pending) return;
+  area->index_rebuild_pending = false;
+  if (!area->file.ReadsOnly()) RemovePackMarker(area->file.Path());
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/internal/dbf_header.h"
 #include "engine/internal/header_commit.h"
 #include "platform/io_result.h"
 #include "support/error_codes.h"
@@ -107,7 +108,11 @@ void PutDbfRecord(WorkArea& area, int32_t r) {
   }
   area.record.resize(area.record_length, ' ');
   TranslateBeforeWrite(area);
-  const int result = area.file.WriteAt(RecordOffset(area, r), area.record.data(), area.record_length);
+  // An appended record takes the end-of-file marker behind it in the same
+  // write, so that the file is never without one after its last record.
+  if (append) area.record.push_back(static_cast<char>(kEndOfFileMarker));
+  const int result = area.file.WriteAt(RecordOffset(area, r), area.record.data(), area.record.size());
+  if (append) area.record.pop_back();
   TranslateAfterRead(area);
   if (result == platform::kIoOk) {
     NoteRecordWritten(area, append);

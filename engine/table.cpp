@@ -141,6 +141,21 @@ bool Table::HasProductionIndex() {
   return Enter() && engine::HasProductionIndex();
 }
 
+bool Table::ReadsOnly() const {
+  const WorkArea* area = AreaInSlot(area_);
+  return area != nullptr && area->file.ReadsOnly();
+}
+
+bool Table::IndexRebuildPending() {
+  support::AutoReportOff quiet;
+  return Enter() && engine::IndexRebuildPending();
+}
+
+void Table::NoteIndexRebuilt() {
+  support::AutoReportOff quiet;
+  if (Enter()) engine::NoteIndexRebuilt();
+}
+
 int Table::FieldNo(std::string_view name) {
   support::AutoReportOff quiet;
   return Enter() ? engine::FieldNo(name) : 0;

@@ -52,6 +52,8 @@ class Table {
   // Closes the table (a changed header is written); false after an error.
   bool Close();
   bool IsOpen() const { return area_ != 0; }
+  // Whether the table file is open for reading alone.
+  bool ReadsOnly() const;
   uint8_t Area() const { return area_; }
 
   // --- What the header says
@@ -61,6 +63,10 @@ class Table {
   uint16_t RecordLength() const;
   int32_t RecordCount();
   bool HasProductionIndex();
+  // The open finished a pack that was cut off before its index was rebuilt
+  // (engine::IndexRebuildPending); NoteIndexRebuilt once it is.
+  bool IndexRebuildPending();
+  void NoteIndexRebuilt();
   bool StoresOemText() const;
 
   // --- Fields (numbers count from 1)

@@ -45,4 +45,13 @@ bool HasProductionIndex();
 // flag reaches the file at the next commit or close.
 void SetProductionIndex(bool flag);
 
+// Whether the open of the current table finished a pack that was cut off
+// before it rebuilt the table's index: the index no longer matches the
+// records and is to be rebuilt (for example by mdx::Reindex) before it is used.
+bool IndexRebuildPending();
+
+// Says that the current table's index has been rebuilt after such a pack:
+// the pack is complete, and its marker beside the table is removed.
+void NoteIndexRebuilt();
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/internal/header_commit.h"
 #include "engine/internal/hooks.h"
 #include "engine/internal/locks.h"
 #include "engine/internal/navigation.h"
@@ -100,6 +101,14 @@ void MarkRecord(WorkArea& area, bool deleted) {
   }
 }
 
+// The header counts the new record at once, written after the record itself
+// (and still under the append lock in a shared table), so that a program
+// killed between two appends leaves a header that counts every record it
+// wrote and none that it did not. The header state stays "appended": the
+// close writes the whole header once more. A failed write here leaves the
+// header one record behind, which the close mends; the record is in.
+void CountAppendInHeader(WorkArea& area) { WriteCountAndDate(area); }
+
 }  // namespace
 
 void Append() {
@@ -124,6 +133,7 @@ void Append() {
     if (indexed) CallIndexSlot(Hooks().index.AppendNewKey);
     if (support::ErrorCode() != 0) TakeBackAppend(*area, mark);
   }
+  if (support::ErrorCode() == 0) CountAppendInHeader(*area);
   if (indexed) LockSemaphore(false);
   area->eof = false;
   area->bof = false;

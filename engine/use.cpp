@@ -6,12 +6,14 @@
 #include "engine/internal/dbf_header.h"
 #include "engine/internal/hooks.h"
 #include "engine/internal/navigation.h"
+#include "engine/internal/pack_marker.h"
 #include "engine/internal/record_count.h"
 #include "engine/internal/records.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
 #include "engine/internal/work_areas.h"
 #include "platform/ansi_case.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "support/error_codes.h"
 #include "support/errors.h"
@@ -185,6 +187,27 @@ void OpenMemoFile(const WorkArea& area, const OpenRequest& request) {
   RunOpenStep([&] { memo.OpenMemofile(table); }, &detail);
 }
 
+// After the open: a pack that an open finished (here or in another program)
+// but whose index rebuild it did not live to do is flagged, so that whoever
+// opens the table's index rebuilds it; without a production index to rebuild
+// the pack is done, and its marker goes. Temporaries of a pack that never
+// wrote its marker are removed: no pack can be running, as the table is open
+// here. A table open for reading alone changes nothing on disk.
+void SettleEarlierPack(WorkArea& area) {
+  const bool writable = !area.file.ReadsOnly();
+  if (IndexRebuildAfterPack(area.file.Path())) {
+    const bool index_to_rebuild =
+        Hooks().IndexLinked && area.form != HeaderForm::kDbase2 && area.header[kProductionIndexByte] != 0;
+    if (index_to_rebuild) {
+      area.index_rebuild_pending = true;
+    } else if (writable) {
+      RemovePackMarker(area.file.Path());
+    }
+    return;
+  }
+  if (writable && !platform::FileExists(PackMarkerOf(area.file.Path()))) RemovePackTemporaries(area.file.Path());
+}
+
 }  // namespace
 
 void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t size,
@@ -207,6 +230,7 @@ void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t
   const OpenSettings& settings = OpeningSettings();
   const bool exclusive = request.exclusive || settings.ShareMode == settings.ExclusiveMode;
 
+  if (FinishInterruptedPack(request.path) == PackRecovery::kFailed) return;
   platform::File file;
   if (int result = file.Open(request.path, FileModeFor(exclusive)); result != 0) {
     support::SetError(static_cast<uint16_t>(result), "Failure to open " + request.path + " [USE/OpenDbf]");
@@ -236,6 +260,7 @@ void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t
   area.write_translation = write_translation;
   if (!RunOpenStep([&] { PositionOnFirstRecord(area); })) return;
   area.swap_buffer.assign(area.field_buffer_size, 0);
+  SettleEarlierPack(area);
   OpenMemoFile(area, request);
 }
 

@@ -1,15 +1,13 @@
 #include "memo/memo_pack.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "engine/internal/memo_create.h"
-#include "engine/internal/peek_poke.h"
-#include "engine/internal/record_io.h"
-#include "engine/internal/records.h"
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
-#include "memo/memo_file.h"
 #include "memo/memo_lock.h"
 #include "memo/memo_read.h"
 #include "platform/io_result.h"
@@ -18,7 +16,6 @@
 #include "support/errors.h"
 #include "support/file_ops.h"
 #include "support/numbers.h"
-#include "support/path_names.h"
 #include "support/text.h"
 
 namespace memo {
@@ -26,15 +23,8 @@ namespace memo {
 namespace {
 
 constexpr const char* kPackRoutine = " [PackMemofile]";
-constexpr size_t kBlockNumberWidth = 10;
-
-// A record's memo reference that the pack changes.
-struct NewReference {
-  int32_t record;
-  int field;
-  std::string old_text;
-  std::string new_text;
-};
+// Records of the table copy are read and written back this many bytes at a time.
+constexpr size_t kRecordBlockBytes = 64 * 1024;
 
 uint8_t VersionForStyle(uint8_t style) { return style == kStyleDbase7 ? kStyleDbase4 : style; }
 
@@ -45,7 +35,7 @@ struct PackTarget {
 };
 
 bool CreateTarget(const MemoDescriptor& old, PackTarget& target) {
-  target.path = support::ForceExtension(old.file.Path(), "$$$");
+  target.path = engine::TemporaryNameOf(old.file.Path());
   engine::CreateEmptyMemoFile(target.path, VersionForStyle(old.style), old.block_size, "PackMemofile");
   if (support::ErrorCode() != 0) return false;
   target.memo.file_name = old.file_name;
@@ -83,12 +73,10 @@ std::string PackDetail(const MemoDescriptor& memo, int32_t block, int32_t record
          " [PackMemo]";
 }
 
-// Copies the memo of one record's field; false after a recorded failure.
-bool PackMemo(engine::WorkArea& area, MemoDescriptor& old, PackTarget& target, int32_t record, int field,
-              std::vector<NewReference>& references) {
-  const std::string stored = engine::PeekField(area, field, record);
-  if (support::ErrorCode() != 0) return false;
-  const int32_t block = support::TextToInteger(support::TrimBlanks(stored));
+// Copies the memo one memo field of a record refers to and puts its new block
+// number into the field's bytes; false after a recorded failure.
+bool PackMemo(MemoDescriptor& old, PackTarget& target, int32_t record, char* field, size_t width) {
+  const int32_t block = support::TextToInteger(support::TrimBlanks(std::string(field, width)));
   if (block == 0) return true;
   MemoSpan span;
   std::string text;
@@ -97,17 +85,43 @@ bool PackMemo(engine::WorkArea& area, MemoDescriptor& old, PackTarget& target, i
   if (!ReadSpanText(old, std::move(span), old.block_size, true, nullptr, text, detail)) return false;
   const int32_t new_block = AppendToTarget(target.memo, std::move(text));
   if (new_block == 0) return false;
-  references.push_back({record, field, stored, support::IntToText(new_block, kBlockNumberWidth)});
+  const std::string reference = support::IntToText(new_block, static_cast<int>(width));
+  std::copy_n(reference.data(), std::min(width, reference.size()), field);
   return true;
 }
 
-bool CopyAllMemos(engine::WorkArea& area, MemoDescriptor& old, PackTarget& target,
-                  std::vector<NewReference>& references) {
-  for (int32_t record = 1; record <= area.record_count; ++record) {
-    for (int field = 1; field <= area.field_count(); ++field) {
-      if (area.fields[field - 1].type != 'M') continue;
-      if (!PackMemo(area, old, target, record, field, references)) return false;
+// Reads `count` records of the copy from record `first` on, packs their memos
+// and writes them back with the new block numbers.
+bool PackRecordBlock(const engine::WorkArea& area, platform::File& copy, MemoDescriptor& old, PackTarget& target,
+                     int32_t first, int32_t count) {
+  const uint64_t at = static_cast<uint64_t>(area.header_length) + static_cast<uint64_t>(first - 1) * area.record_length;
+  std::string records(static_cast<size_t>(count) * area.record_length, '\0');
+  size_t got = 0;
+  int result = copy.ReadAt(at, records.data(), records.size(), &got);
+  if (result == platform::kIoOk && got < records.size()) result = kReadFault;
+  if (result != platform::kIoOk) {
+    support::SetError(static_cast<uint16_t>(result), old.file_name + kPackRoutine);
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    char* record = records.data() + static_cast<size_t>(i) * area.record_length;
+    for (const engine::FieldEntry& field : area.fields) {
+      if (field.type != 'M') continue;
+      if (!PackMemo(old, target, first + i, record + field.offset, field.length)) return false;
     }
+  }
+  if (copy.WriteAt(at, records.data(), records.size()) != platform::kIoOk) {
+    support::SetError(kWriteFault, old.file_name + kPackRoutine);
+    return false;
+  }
+  return true;
+}
+
+bool CopyAllMemos(const engine::WorkArea& area, platform::File& copy, int32_t records, MemoDescriptor& old,
+                  PackTarget& target) {
+  const int32_t per_block = std::max<int32_t>(1, static_cast<int32_t>(kRecordBlockBytes / area.record_length));
+  for (int32_t first = 1; first <= records; first += per_block) {
+    if (!PackRecordBlock(area, copy, old, target, first, std::min(per_block, records - first + 1))) return false;
   }
   const uint64_t blocks = BlocksFor(MemoFileLength(target.memo), target.memo.block_size);
   if (!MainHeaderWrite(target.memo, static_cast<uint32_t>(blocks))) {
@@ -118,67 +132,30 @@ bool CopyAllMemos(engine::WorkArea& area, MemoDescriptor& old, PackTarget& targe
   return support::ErrorCode() == 0;
 }
 
-// Writes the references; on a failure the ones written go back to their old
-// text, so the records keep pointing into the old memo file.
-bool WriteReferences(const std::vector<NewReference>& references) {
-  for (size_t i = 0; i < references.size(); ++i) {
-    engine::Poke(references[i].new_text, references[i].field, references[i].record);
-    if (support::ErrorCode() == 0) continue;
-    const uint16_t code = support::ErrorCode();
-    const std::string detail = support::TakeErrorDetail();
-    for (size_t j = 0; j < i; ++j) engine::Poke(references[j].old_text, references[j].field, references[j].record);
-    support::SetError(code, detail);
-    return false;
-  }
-  return true;
-}
-
 void Discard(PackTarget& target) {
   target.memo.file.Close();
-  std::remove(platform::NativePath(target.path).c_str());
-}
-
-void ReloadCurrentRecord(engine::WorkArea& area) {
-  if (area.current_record < 1 || area.current_record > area.record_count) return;
-  engine::GetDbfRecord(area, area.current_record);
-  if (support::ErrorCode() == 0) engine::FieldsFromRecord(area);
-}
-
-// Puts the filled file in the old one's place (one rename, so the memo file
-// is never missing) and opens it again in the old one's mode.
-void Replace(MemoDescriptor& old, PackTarget& target) {
-  const std::string old_path = old.file.Path();
-  const uint8_t mode = old.file.Mode();
-  target.memo.file.Close();
-  old.file.Close();
-  if (std::rename(platform::NativePath(target.path).c_str(), platform::NativePath(old_path).c_str()) != 0) {
-    std::remove(platform::NativePath(target.path).c_str());
-  }
-  if (const int result = old.file.Open(old_path, mode); result != platform::kIoOk) {
-    support::SetError(static_cast<uint16_t>(result), "Memo file not found: " + old.file_name + kPackRoutine);
-  }
+  ::unlink(platform::NativePath(target.path).c_str());
 }
 
 }  // namespace
 
-void PackMemofile() {
+bool PackMemofile(platform::File& table_copy, int32_t records, engine::PendingRename& packed) {
   support::ClearErrorCode();
-  if (CheckMemo("PackMemofile")) return;
-  engine::WorkArea& area = *CurrentTable();
+  if (CheckMemo("PackMemofile")) return false;
+  const engine::WorkArea& area = *CurrentTable();
   MemoDescriptor& old = *CurrentDescriptor();
   if (support::DiskFreeKB(old.file_name) < MemoFileLength(old) / 1024) {
     MemoError(kNoSpaceToPackMemo, old.file_name + kPackRoutine);
-    return;
+    return false;
   }
   PackTarget target;
-  if (!CreateTarget(old, target)) return;
-  std::vector<NewReference> references;
-  if (!CopyAllMemos(area, old, target, references) || !WriteReferences(references)) {
+  if (!CreateTarget(old, target) || !CopyAllMemos(area, table_copy, records, old, target)) {
     Discard(target);
-    return;
+    return false;
   }
-  Replace(old, target);
-  if (support::ErrorCode() == 0) ReloadCurrentRecord(area);
+  packed = {target.path, old.file.Path(), MemoFileLength(target.memo)};
+  target.memo.file.Close();
+  return true;
 }
 
 }  // namespace memo

@@ -1,14 +1,24 @@
 // Rebuilding a memo file with only the memos the table's records refer to.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/internal/pack_marker.h"
+#include "platform/files.h"
+
 namespace memo {
 
-// Copies every memo that a record of the current table refers to into a new
-// memo file of the same style and block size (the memo file's name with the
-// extension "$$$"), one after the other, gives the records their new block
-// numbers and puts the new file in the old one's place. A memo that cannot be
-// read stops the pack with the records and the old memo file unchanged (1003
-// with the memo name, block and record). Failures are recorded in the error state.
-void PackMemofile();
+// The memo half of a pack. `table_copy` is the packed table, written beside
+// the table and not yet in its place, holding `records` records in the
+// current table's layout. Every memo one of them refers to is copied, one
+// after the other, into a new memo file of the same style and block size
+// written whole under the memo file's temporary name (engine::TemporaryNameOf),
+// and the records in the copy get the new block numbers. On success the new
+// file is flushed and closed and `packed` names it, the memo file it is to
+// replace and its size; the memo file in place is not touched. A memo that
+// cannot be read stops the pack (1003 with the memo name, block and record
+// number in the copy) with the new file removed. Failures are recorded in the
+// error state.
+bool PackMemofile(platform::File& table_copy, int32_t records, engine::PendingRename& packed);
 
 }  // namespace memo

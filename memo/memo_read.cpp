@@ -79,6 +79,7 @@ bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::
     bytes.erase(0, kGroupHeaderSize);
     if (bytes.size() > text_length) bytes.resize(static_cast<size_t>(text_length));
   }
+  span.needs_end = span.header_size == 0 && (memo.style == kStyleDbase4 || memo.style == kStyleDbase7);
   span.head = std::move(bytes);
   return true;
 }
@@ -98,9 +99,11 @@ bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_a
       }
     }
     if (span.length < 0) {
-      const size_t stop = EndInChunk(text.data() + before, text.size() - before, stop_at_zero);
+      const size_t stop = EndInChunk(text.data() + before, text.size() - before, stop_at_zero || span.needs_end);
       if (stop != std::string::npos) {
+        if (span.needs_end && static_cast<uint8_t>(text[before + stop]) != kMemoEndByte) break;
         text.resize(before + stop);
+        span.needs_end = false;
         break;
       }
     }
@@ -117,6 +120,13 @@ bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_a
       return false;
     }
     if (got == 0) break;
+  }
+  // A memo without block header in a dBASE IV memo file ends with its end
+  // byte; one that runs into padding or to the file's end instead is not a
+  // memo at all (a block in the middle of another memo's text).
+  if (span.needs_end) {
+    MemoError(kInvalidMemoAddress, detail);
+    return false;
   }
   LastReadCount() = static_cast<uint32_t>(BlocksFor(text.size() + span.header_size, memo.block_size));
   return true;

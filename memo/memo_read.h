@@ -16,12 +16,17 @@ struct MemoSpan {
   int64_t length = -1;  // -1: the text ends at the first byte 26 (or the file's end)
   int32_t header_size = 0;
   std::string head;  // the first bytes from data_start, already read
+  // The text must end with byte 26 before any zero byte and the file's end:
+  // a memo without block header in a dBASE IV memo file.
+  bool needs_end = false;
 };
 
 // Finds the memo at `block` (its absolute value): a FoxPro file always has a
 // block header; otherwise 255, 255, 8, 0 marks the dBASE IV layout and
 // anything else the dBASE III layout. Records 1003 with `detail` when the
-// block lies outside the file or the header's length reaches past its end.
+// block lies outside the file or the header's length reaches past its end
+// (and ReadSpanText does when a dBASE III layout memo in a dBASE IV memo
+// file has no end byte before a zero byte or the file's end).
 bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail);
 
 // The memo's text as stored, read in chunks of `chunk` bytes; a dBASE III

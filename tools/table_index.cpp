@@ -6,6 +6,7 @@
 #include "index/area_index.h"
 #include "index/index_file_name.h"
 #include "index/index_order.h"
+#include "index/reindex.h"
 #include "platform/files.h"
 #include "platform/ansi_case.h"
 #include "support/errors.h"
@@ -20,6 +21,12 @@ int OpenProductionIndex(engine::Table& table, bool& opened) {
   if (!table.HasProductionIndex() || !platform::FileExists(path)) return kExitOk;
   support::AutoReportOff quiet;
   engine::Select(table.Area());
+  // A pack that was cut off before it rebuilt the index has been finished by
+  // the open; the index still describes the records before the pack.
+  if (table.IndexRebuildPending() && !table.ReadsOnly()) {
+    if (!mdx::Reindex()) return PrintEngineError();
+    table.NoteIndexRebuilt();
+  }
   if (!mdx::SetIndexTo(path)) return PrintEngineError();
   opened = true;
   return kExitOk;

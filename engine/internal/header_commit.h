@@ -15,6 +15,11 @@ int RewriteHeader(WorkArea& area);
 // its place.
 int RewriteHeader(WorkArea& area, platform::File& file);
 
+// Writes today's date and the work area's record count into the header, in
+// one write of the bytes that hold them and nothing else, so that other
+// programs' bytes in the header stay as they are. Returns the I/O result.
+int WriteCountAndDate(WorkArea& area);
+
 // Writes the end-of-file marker 0x1A after the last record.
 int WriteEndOfFileMarker(WorkArea& area);
 int WriteEndOfFileMarker(const WorkArea& area, platform::File& file);

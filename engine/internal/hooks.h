@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/internal/pack_marker.h"
 #include "engine/internal/text_file.h"
+#include "platform/files.h"
 
 namespace parser {
 struct CompiledExpression;
@@ -54,8 +56,12 @@ struct IndexHooks {
 struct MemoHooks {
   // Binds a text-file record to the memo whose block number `block` points at.
   void (*AssignMemo)(TextFile& file, int32_t* block) = nullptr;
-  // Compacts the memo file and rewrites the table's memo references.
-  void (*PackMemofile)() = nullptr;
+  // The memo half of a pack: copies the memos the records of `table_copy`
+  // (the packed table, not yet in place, of `records` records) refer to into
+  // a new memo file under its temporary name, rewrites those records' memo
+  // references, and names the new file and the one it replaces in `packed`.
+  // The memo file in place is left as it is. False after a recorded error.
+  bool (*PackMemofile)(platform::File& table_copy, int32_t records, PendingRename& packed) = nullptr;
   // Opens the memo file of the table whose path without extension is given.
   void (*OpenMemofile)(const std::string& table_path_without_extension) = nullptr;
   void (*CloseMemofile)() = nullptr;

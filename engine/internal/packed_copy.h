@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "engine/internal/pack_marker.h"
 
 #include "engine/internal/work_area.h"
 
@@ -13,16 +16,27 @@ namespace engine {
 // after a recorded read failure.
 int32_t FirstDeletedRecord(WorkArea& area);
 
+// What a pack through copies wrote beside the table.
+struct PackedFiles {
+  std::vector<PendingRename> renames;  // memo file first, then the table
+  bool marker_written = false;         // the marker names them (until removed)
+};
+
 // Writes the header and the records not marked deleted, in their order, to
-// the table's name with the extension "$$$", with today's date and the new
-// count in the header and the end-of-file marker after the last record;
-// flushes it and renames it over the table. The work area then works on the
-// new file, opened in the old one's mode, with the new count and a clean
-// header. Meant for a table with a record marked deleted: the copy is
-// smaller than the table by one record at least. Checks first that the disk
-// has room for the copy (227 otherwise). False after a recorded failure: the
-// new file is removed, and the table file, its open and the work area are as
-// they were.
-bool ReplaceWithPackedCopy(WorkArea& area);
+// the table's temporary name (TemporaryNameOf), with today's date and the new
+// count in the header and the end-of-file marker after the last record. A
+// table with a memo file gets its new memo file beside it too (the memo
+// files' pack hook), and the copy's records point into that. Both files are
+// flushed, the marker naming them is written, and they are renamed over the
+// memo file and the table, in that order; the memo file is opened again. The
+// work area then works on the new file, opened in the old one's mode, with
+// the new count and a clean header. The marker stays, for the caller to
+// remove once the indexes are rebuilt. Checks first that the disk has room
+// for the copy (227 otherwise). False after a recorded failure: before the
+// first rename the new files and the marker are removed and the table, its
+// memo file, their opens and the work area are as they were; a failure after
+// the memo file's rename leaves the marker, so that the next open finishes
+// the pack.
+bool ReplaceWithPackedCopy(WorkArea& area, PackedFiles& files);
 
 }  // namespace engine

@@ -61,6 +61,7 @@ struct WorkArea {
   std::vector<int32_t> record_locks;      // locked record numbers, most recent first
   std::shared_ptr<void> memo_file;        // the memo files' state; empty while none is open
   TextFile text_slot;                     // reserved for the index engine
+  bool index_rebuild_pending = false;     // a pack was finished by the open; its index is not rebuilt yet
 
   uint8_t field_count() const { return static_cast<uint8_t>(fields.size()); }
   uint16_t record_lock_count() const { return static_cast<uint16_t>(record_locks.size()); }

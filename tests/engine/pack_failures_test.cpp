@@ -64,7 +64,7 @@ class PackFailureTest : public testing_support::TableTest {
     WriteTable(folder.empty() ? "table.dbf" : folder + "/table.dbf", builder);
     before_ = ReadAllBytes(path_);
   }
-  std::string CopyPath() const { return std::filesystem::path(path_).replace_extension(".$$$").string(); }
+  std::string CopyPath() const { return std::filesystem::path(path_).replace_extension(".$bf").string(); }
   uint64_t KeptSize() const { return header_length_ + kept_.size() * record_length_; }
 
   // What dbfread reads of the table: every record kept, and the deleted ones

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,8 @@ struct PackCalls {
   bool in_progress_during_reindex = false;
   bool exclusive_during_memo_pack = false;
   uint16_t memo_error = 0;
+  std::string memo_target;
+  std::string memo_temporary;
 };
 
 PackCalls* pack_calls = nullptr;
@@ -239,11 +243,29 @@ class PackHookTest : public PackTest {
       pack_calls->calls.push_back("Reindex");
       pack_calls->in_progress_during_reindex = engine::Reopening().PackInProgress;
     };
-    hooks.memo.PackMemofile = [] {
+    // The memo pack leaves a new memo file of four bytes under its
+    // temporary name, which the pack renames over the memo file.
+    hooks.memo.PackMemofile = [](platform::File&, int32_t, engine::PendingRename& packed) {
       pack_calls->calls.push_back("PackMemofile");
       pack_calls->exclusive_during_memo_pack = engine::CurrentWorkArea()->exclusive;
-      if (pack_calls->memo_error != 0) support::SetError(pack_calls->memo_error, "memo pack failed");
+      if (pack_calls->memo_error != 0) {
+        support::SetError(pack_calls->memo_error, "memo pack failed");
+        return false;
+      }
+      packed = {pack_calls->memo_temporary, pack_calls->memo_target, 4};
+      testing_support::WriteAllBytes(packed.temporary, {'m', 'e', 'm', 'o'});
+      return true;
     };
+  }
+
+  // A table that has a memo file, as far as the pack can tell.
+  engine::WorkArea& OpenTableWithMemo() {
+    engine::WorkArea& area = OpenTable();
+    area.has_memo = true;
+    area.memo_file = std::make_shared<int>(0);
+    calls_.memo_target = std::filesystem::path(path_).replace_extension(".dbt").string();
+    calls_.memo_temporary = std::filesystem::path(path_).replace_extension(".$bt").string();
+    return area;
   }
 
   void TearDown() override {
@@ -256,9 +278,10 @@ class PackHookTest : public PackTest {
 
 TEST_F(PackHookTest, TheMemoFileIsPackedAndTheIndexesRebuilt) {
   Build("aBc");
-  engine::WorkArea& area = OpenTable();
-  area.has_memo = true;
+  OpenTableWithMemo();
   EXPECT_TRUE(engine::Pack());
+  EXPECT_EQ(ReadAllBytes(calls_.memo_target), (std::vector<unsigned char>{'m', 'e', 'm', 'o'}));
+  EXPECT_FALSE(std::filesystem::exists(calls_.memo_temporary));
   EXPECT_EQ(calls_.calls, (std::vector<std::string>{"PackMemofile", "Reindex"}));
   EXPECT_TRUE(calls_.exclusive_during_memo_pack);
   EXPECT_TRUE(calls_.in_progress_during_reindex);
@@ -267,8 +290,7 @@ TEST_F(PackHookTest, TheMemoFileIsPackedAndTheIndexesRebuilt) {
 
 TEST_F(PackHookTest, AFailedMemoPackEndsThePackWithFalse) {
   Build("aBc");
-  engine::WorkArea& area = OpenTable();
-  area.has_memo = true;
+  engine::WorkArea& area = OpenTableWithMemo();
   calls_.memo_error = 101;
   EXPECT_FALSE(engine::Pack());
   ExpectError(101, "memo pack failed");

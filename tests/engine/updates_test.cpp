@@ -79,17 +79,26 @@ TEST_F(UpdatesTest, AppendWithRecordLocksIsRefused) {
   ExpectError(5, "File must be locked to append: " + Path() + " [APPEND]");
 }
 
-TEST_F(UpdatesTest, TheHeaderFollowsWhenTheTableIsClosed) {
-  OpenTable();
-  ASSERT_TRUE(engine::ALock());
-  FillFields("Dee", 4);
-  engine::Append();
-  EXPECT_EQ(ReadAllBytes(path_)[4], 3);  // the header still holds the old count
-  engine::CloseDbf();
-  const std::vector<unsigned char> bytes = ReadAllBytes(path_);
-  EXPECT_EQ(bytes[4], 4);
-  EXPECT_EQ(bytes.size(), header_length_ + 4 * record_length_ + 1);
-  EXPECT_EQ(bytes.back(), 0x1A);
+// A program killed after an append leaves a header that counts the record,
+// and the end-of-file marker after it; the close writes the same again.
+TEST_F(UpdatesTest, TheHeaderCountsEachAppendedRecordAtOnce) {
+  for (const bool exclusive : {false, true}) {
+    SCOPED_TRACE(exclusive ? "exclusive" : "shared");
+    OpenTable({.exclusive = exclusive});
+    ASSERT_TRUE(engine::ALock());
+    const int32_t before = engine::RecCount();
+    FillFields("Dee", 4);
+    engine::Append();
+    std::vector<unsigned char> bytes = ReadAllBytes(path_);
+    EXPECT_EQ(bytes[4], before + 1);
+    EXPECT_EQ(bytes.size(), header_length_ + (before + 1) * record_length_ + 1);
+    EXPECT_EQ(bytes.back(), 0x1A);
+    engine::CloseDbf();
+    bytes = ReadAllBytes(path_);
+    EXPECT_EQ(bytes[4], before + 1);
+    EXPECT_EQ(bytes.size(), header_length_ + (before + 1) * record_length_ + 1);
+    EXPECT_EQ(bytes.back(), 0x1A);
+  }
 }
 
 // Writes that fail half-way (the file may not grow by a whole record) leave

@@ -87,6 +87,41 @@ TEST_F(DamagedMemoTest, Dbase3MemoWithoutEndMarkEndsAtTheFileEnd) {
   EXPECT_EQ(read, text);
 }
 
+// A record pointing into the middle of another memo's text in a dBASE IV
+// memo file (as after a pack whose records outran their memo file) finds no
+// block header there: the text that follows, up to padding or the file's
+// end, is no memo, and reading it reports damage instead of returning it. A
+// headerless memo that ends with its end byte still reads.
+TEST_F(DamagedMemoTest, Dbase4BlockWithoutHeaderOrEndByteIsDamage) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // written at block 2
+    bool reads;
+  };
+  const Case cases[] = {
+      {"text running to the file's end", std::string(3000, 'x'), false},
+      {"text running into padding", std::string(100, 'x') + std::string(412, '\0') + "more", false},
+      {"text ending with its end byte", "old style" + std::string(1, '\x1A'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(memo_testing::kDbase4, [](Bytes& bytes, size_t) { bytes.resize(2 * 512, 0); });
+    engine::CloseDbf();
+    Bytes bytes = MemoBytes();
+    bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
+    testing_support::WriteAllBytes(memo_, bytes);
+    Open();
+    if (c.reads) {
+      std::string text;
+      EXPECT_TRUE(memo::ReadMemoText(2, text));
+      EXPECT_EQ(text, "old style");
+    } else {
+      ExpectReadFails(2, 1003);
+    }
+    engine::CloseDbf();
+  }
+}
+
 TEST_F(DamagedMemoTest, BlockSizeThatNoBlockCanHave) {
   struct Case {
     memo_testing::Style style;

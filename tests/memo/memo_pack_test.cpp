@@ -23,6 +23,13 @@ using memo_testing::Style;
 
 class MemoPackTest : public memo_testing::MemoTest, public testing::WithParamInterface<Style> {
  protected:
+  // No temporary file of the pack and no marker is left beside the table.
+  void ExpectNothingLeftBeside() {
+    for (const char* name : {"notes.$bf", "notes.$bt", "notes.$pt", "notes.pk$", "notes.$$$"}) {
+      EXPECT_FALSE(platform::FileExists(temp_.File(name))) << name;
+    }
+  }
+
   // Four records: a memo each, the second's rewritten (its old text stays in
   // the file), the third deleted; the fourth refers to no memo.
   void FillTable() {
@@ -86,7 +93,7 @@ TEST_P(MemoPackTest, KeepsExactlyTheMemosOfTheKeptRecords) {
   const uint32_t next = style.version == 0xF5 ? BigEndian32(bytes, 0) : LittleEndian32(bytes, 0);
   EXPECT_EQ(next, second + 1);
   // No file of the pack is left behind.
-  EXPECT_FALSE(platform::FileExists(temp_.File("notes.$$$")));
+  ExpectNothingLeftBeside();
   std::string text;
   ASSERT_TRUE(memo::ReadMemoText(static_cast<int32_t>(second), text));
   EXPECT_EQ(text, "second, new");
@@ -104,7 +111,7 @@ TEST_P(MemoPackTest, UnreadableMemoLeavesRecordsAndMemoFileAsTheyWere) {
   ExpectError(1003, testing_support::EnginePath(memo_) + " Memo block # 90000 Record # 2 [PackMemo]");
   EXPECT_EQ(MemoBytes(), memo_before);
   EXPECT_EQ(engine::Peek(2, 2), "     90000");
-  EXPECT_FALSE(platform::FileExists(temp_.File("notes.$$$")));
+  ExpectNothingLeftBeside();
   // The other records' memos still read.
   std::string text;
   EXPECT_TRUE(memo::ReadMemoText(support::TextToInteger(engine::Peek(2, 1)), text));
