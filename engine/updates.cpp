@@ -48,6 +48,12 @@ bool ShowStoredRecordToIndexes(WorkArea& area) {
     return false;
   }
   LockSemaphore(true);
+  // Without the index's write hold (the readers did not leave in time) the
+  // record stays as it is: a change the index cannot follow is no change.
+  if (support::ErrorCode() != 0) {
+    LockSemaphore(false);
+    return false;
+  }
   std::copy(area.field_buffer, area.field_buffer + area.field_buffer_size, area.swap_buffer.begin());
   GetDbfRecord(area, area.current_record);
   if (support::ErrorCode() != 0) {
@@ -122,7 +128,16 @@ void Append() {
   RefreshRecordCount(*area);
   FieldsToRecord(*area);
   const bool indexed = IndexInControl();
-  if (indexed) LockSemaphore(true);
+  if (indexed) {
+    LockSemaphore(true);
+    // A writer that cannot update the index fails before the record is
+    // written, never after: the table and its tags keep agreeing.
+    if (support::ErrorCode() != 0) {
+      LockSemaphore(false);
+      support::ReportPendingError();
+      return;
+    }
+  }
   const AppendMark mark = MarkBeforeAppend(*area);
   PutDbfRecord(*area, area->record_count + 1);
   // A record that did not reach the file gets no index keys; one whose keys

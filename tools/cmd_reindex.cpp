@@ -48,6 +48,8 @@ int RunReindex(const Arguments& args) {
   support::AutoReportOff quiet;
   engine::Select(table.Area());
   if (!mdx::Reindex()) return PrintEngineError();
+  // An interrupted pack's marker waited for this rebuild.
+  if (table.IndexRebuildPending()) table.NoteIndexRebuilt();
   CountHeldRecordsInHeader();
   const size_t tags = mdx::ReadIndexList(index).size() / 2;
   if (!table.Close()) return PrintEngineError();

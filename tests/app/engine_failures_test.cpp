@@ -203,7 +203,10 @@ TEST_F(EngineFailuresTest, DeleteWhosePackFailsHalfWayChangesNothing) {
                     " [Replace/Append/PutDbfRecord]\r\n\r\nFree some space on the disk and try again.");
   ExpectCatalogGoesOn(form, books_);
   EXPECT_EQ(Bytes(), before);
-  EXPECT_FALSE(std::filesystem::exists(CatalogFile("Books.$$$")));
+  // No temporary copy or pack marker is left beside the catalog.
+  for (const auto& file : std::filesystem::directory_iterator(CatalogsFolder())) {
+    EXPECT_EQ(file.path().filename().string().find('$'), std::string::npos) << file.path();
+  }
   EXPECT_EQ(ReadWithDbfread(), "Dune 1965\nEmma 1815\nKim 1901\ndeleted: 0\n");
 
   // With room again the same click deletes the entry.

@@ -4,12 +4,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
 #include "engine/locks.h"
 #include "engine/records.h"
 #include "engine/work_areas.h"
+#include "index/semaphore.h"
 #include "tests/common/second_process.h"
 #include "tests/index/open_index_fixture.h"
 
@@ -82,6 +85,40 @@ TEST_F(IndexSharingTest, ReaderSeesTheOtherProgramsChangesAtItsNextMove) {
   ExpectTagsSound();
   EXPECT_TRUE(mdx::Find("BBB"));
   EXPECT_EQ(engine::RecNo(), kAppended + 3);
+}
+
+// A writer whose readers do not leave in time cannot update the index, so it
+// writes no record: the table and its tags keep agreeing. The reader here is
+// a second open of the table in this program, which the locks treat as
+// another program.
+TEST_F(IndexSharingTest, AWriterThatCannotUpdateTheIndexWritesNoRecord) {
+  DbfBuilder table = PeopleTable();
+  table.Record("AAA").Record("MMM");
+  OpenTable(table, "");
+  BuildAndOpen({Tag("NAME", "NAME")});
+  mdx::SetReadSemaphoreProc(true);
+  ASSERT_EQ(support::ErrorCode(), 0) << support::TakeErrorDetail();
+
+  engine::Select(2);
+  engine::Use(table_path_ + " ALIAS WRITER");
+  ASSERT_EQ(support::ErrorCode(), 0) << support::TakeErrorDetail();
+  ASSERT_TRUE(mdx::SetIndexTo("")) << support::TakeErrorDetail();
+  mdx::SemaphoreWaitTimes().readers = std::chrono::milliseconds(300);
+  const std::vector<unsigned char> before = ReadAllBytes(table_path_);
+  ASSERT_TRUE(engine::ALock());
+  SetFields({"BBB", "1", "01/01/2000", "A"});
+  {
+    support::AutoReportOff quiet;
+    engine::Append();
+    EXPECT_EQ(support::ErrorCode(), 1202);
+  }
+  engine::Unlock();
+  EXPECT_EQ(ReadAllBytes(table_path_), before);
+  EXPECT_EQ(engine::RecCount(), 2);
+
+  engine::Select(1);
+  mdx::SetReadSemaphoreProc(false);
+  ExpectTagsSound();
 }
 
 }  // namespace
