@@ -13,12 +13,15 @@
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
-#include "tools/csv.h"
+#include "catalog/csv_reader.h"
 #include "tools/lock_wait.h"
 #include "tools/options.h"
 #include "tools/table_index.h"
 
 namespace tools {
+
+using catalog::CsvReader;
+using catalog::CsvRow;
 
 namespace {
 

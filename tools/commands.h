@@ -36,6 +36,9 @@ extern const Command kIndexCommand;
 extern const Command kReindexCommand;
 extern const Command kCheckCommand;
 extern const Command kFindCommand;
+extern const Command kImportCommand;
+extern const Command kImportMusicCommand;
+extern const Command kExportCommand;
 
 // Prints "usage: tomekeep-db <name> <usage>" to stderr and returns kExitUsage.
 int UsageError(const Command& command);

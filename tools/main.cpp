@@ -32,6 +32,9 @@ const std::vector<ListedCommand> kCommands = {
     {kReindexCommand, "rebuilds every tag of the production index"},
     {kCheckCommand, "checks every tag of the production index against the records"},
     {kFindCommand, "prints the number of the first record whose key in a tag begins with KEY"},
+    {kImportCommand, "adds the rows of a CSV file to a catalog, all or none"},
+    {kImportMusicCommand, "adds an entry per audio file under the folders, from its tags, all or none"},
+    {kExportCommand, "a catalog's entries as UTF-8 CSV"},
 };
 
 int UsageError(const Command& command) {

@@ -155,7 +155,10 @@ TEST_F(InfoTest, UsageErrorsExitWithTwo) {
                               "  tags TABLE\n"
                               "  index [--ansi] [--for EXPRESSION] [--descending] [--unique] TABLE TAG KEY\n"
                               "  reindex [--ansi] TABLE\n  check [--ansi] TABLE\n"
-                              "  find [--exact] [--ansi] TABLE TAG KEY\n";
+                              "  find [--exact] [--ansi] TABLE TAG KEY\n"
+                              "  import [--map FIELD=COLUMN]... [--fix] [--keep-duplicates] CATALOG FILE\n"
+                              "  import-music [--fix] [--keep-duplicates] CATALOG FOLDER...\n"
+                              "  export [--bom] CATALOG [FILE]\n";
   ExpectFailure(Run({}), 2, general);
   ExpectFailure(Run({"nonsense"}), 2, general);
 }

@@ -1,17 +1,27 @@
-// Comma-separated values as tomekeep-db reads them: fields separated by
-// commas, rows by LF or CR LF; a field in double quotes may hold commas, line
-// breaks and doubled quotes. Text is taken as bytes; the caller converts it.
+// Comma-separated values as tomekeep-db and the catalog's import read them:
+// fields separated by one separator character (a comma unless told
+// otherwise), rows by LF or CR LF; a field in double quotes may hold
+// separators, line breaks and doubled quotes. Text is taken as bytes; the
+// caller converts it.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace tools {
+namespace catalog {
 
 struct CsvRow {
   int line = 0;  // line of the input on which the row starts, counted from 1
   std::vector<std::string> cells;
+};
+
+struct CsvDialect {
+  char separator = ',';
+  // Takes a double quote inside an unquoted field as text instead of an
+  // error: book services write ISBNs as ="0345391802", and spreadsheets
+  // leave stray quotes in plain cells.
+  bool quotes_in_plain_fields = false;
 };
 
 // Reads the rows of a CSV text one at a time. Blank lines are skipped; a
@@ -20,7 +30,7 @@ struct CsvRow {
 // closing quote) ends the reading with an error naming its line.
 class CsvReader {
  public:
-  explicit CsvReader(std::string_view text);
+  explicit CsvReader(std::string_view text, CsvDialect dialect = {});
 
   // The next row; false at the end of the text or at a malformed row.
   bool Next(CsvRow& row);
@@ -36,9 +46,10 @@ class CsvReader {
   std::string Problem(const std::string& what) const;
 
   std::string_view text_;
+  CsvDialect dialect_;
   size_t at_ = 0;
   int line_ = 1;
   std::string error_;
 };
 
-}  // namespace tools
+}  // namespace catalog

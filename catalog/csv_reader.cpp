@@ -1,12 +1,12 @@
-#include "tools/csv.h"
+#include "catalog/csv_reader.h"
 
-namespace tools {
+namespace catalog {
 
 namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
-CsvReader::CsvReader(std::string_view text) : text_(text) {
+CsvReader::CsvReader(std::string_view text, CsvDialect dialect) : text_(text), dialect_(dialect) {
   if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) at_ = kByteOrderMark.size();
 }
 
@@ -39,7 +39,7 @@ std::string CsvReader::ReadRow(CsvRow& row) {
     if (!error.empty()) return error;
     row.cells.push_back(std::move(cell));
     if (at_ >= text_.size()) return {};
-    if (text_[at_] == ',') {
+    if (text_[at_] == dialect_.separator) {
       ++at_;
       continue;
     }
@@ -50,8 +50,8 @@ std::string CsvReader::ReadRow(CsvRow& row) {
 
 std::string CsvReader::ReadPlain(std::string& cell) {
   const size_t start = at_;
-  while (at_ < text_.size() && text_[at_] != ',' && !AtLineEnd()) {
-    if (text_[at_] == '"') return Problem("a quote inside an unquoted field");
+  while (at_ < text_.size() && text_[at_] != dialect_.separator && !AtLineEnd()) {
+    if (text_[at_] == '"' && !dialect_.quotes_in_plain_fields) return Problem("a quote inside an unquoted field");
     ++at_;
   }
   cell.assign(text_.substr(start, at_ - start));
@@ -70,7 +70,7 @@ std::string CsvReader::ReadQuoted(std::string& cell) {
         ++at_;
         continue;
       }
-      if (at_ < text_.size() && text_[at_] != ',' && !AtLineEnd()) return Problem("text after a closing quote");
+      if (at_ < text_.size() && text_[at_] != dialect_.separator && !AtLineEnd()) return Problem("text after a closing quote");
       return {};
     }
     if (c == '\n') ++line_;
@@ -82,4 +82,4 @@ std::string CsvReader::Problem(const std::string& what) const {
   return "line " + std::to_string(line_) + ": " + what;
 }
 
-}  // namespace tools
+}  // namespace catalog
