@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "catalog/compact_texts.h"
+#include "catalog/list_columns.h"
 
 namespace dataset {
 class TVxDbf;
 }
 
 namespace catalog {
-
-// The columns a list can show.
-enum class ListColumn { kTitle, kAuthor, kPublisher, kGenre, kYear, kTags };
 
 class ListRows {
  public:
