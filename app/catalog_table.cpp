@@ -5,6 +5,7 @@
 
 #include "app/catalog_new_dialog.h"
 #include "app/catalog_open_dialog.h"
+#include "app/cover_view.h"
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/modal_services.h"
@@ -43,6 +44,7 @@ void TForm1::CloseCatalog() {
   CurrentCatalog.Name.clear();
   CurrentCatalog.EntryCount = 0;
   UpdateStatusbar();
+  cover_->ShowPlaceholder();
   ShowPage(pagestart_);
 }
 

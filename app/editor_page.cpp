@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/app_style.h"
+#include "app/cover_view.h"
 #include "app/key_filter.h"
 #include "app/main_window.h"
 #include "app/messages.h"
@@ -131,6 +132,13 @@ void TForm1::BuildEditorPage(QWidget* page) {
   KeyFilter::Install(cbgenre_, [this] { edyear_->setFocus(Qt::TabFocusReason); });
   KeyFilter::Install(edyear_, [this] { edtags_->setFocus(Qt::TabFocusReason); });
   KeyFilter::Install(edtags_, [this] { edtitle_->setFocus(Qt::TabFocusReason); });
+
+  // The cover of the entry in the fields follows the file field: choosing an
+  // entry, browsing, removing the file and clearing the fields all set it.
+  cover_ = new CoverView(page);
+  cover_->setObjectName("imgcover");
+  cover_->setGeometry(329, 470, 389, 86);
+  connect(edfile_, &QLineEdit::textChanged, cover_, &CoverView::ShowCoverOf);
 
   for (QComboBox* combo : {cbauthor_, cbtopic_, cbgenre_}) {
     new FocusLeaveFilter(combo, [this, combo] { Guarded([this, combo] { cbOnExit(*combo); }); });

@@ -80,6 +80,11 @@ void TForm1::BuildMenus() {
   connect(mnusearch_, &QAction::triggered, this, [this] { Guarded([this] { mnusearchClick(); }); });
   mnuSearchAll_ = AddItem(search, "mnuSearchAll", QStringLiteral("Search in all catalogs"));
   mnuSearchAll_->setVisible(false);
+
+  QMenu* catalogMenu = menuBar()->addMenu(QStringLiteral("&Catalog"));
+  catalogMenu->setObjectName("mnucatalogmenu");
+  mnustatistics_ = AddItem(catalogMenu, "mnustatistics", QStringLiteral("&Statistics..."));
+  connect(mnustatistics_, &QAction::triggered, this, [this] { RunOnCatalog([this] { mnustatisticsClick(); }); });
 }
 
 void TForm1::BuildStatusBar() {
@@ -130,6 +135,7 @@ void TForm1::Restart() {
   mnuprintpreview_->setEnabled(false);
   mnuprint_->setEnabled(false);
   mnusearch_->setEnabled(false);
+  mnustatistics_->setEnabled(false);
   panels_[1]->clear();
   panels_[3]->clear();
   ShowPage(pagestart_);
@@ -146,6 +152,7 @@ void TForm1::UpdateStatusbar() {
   mnuprintpreview_->setEnabled(open);
   mnuprint_->setEnabled(open);
   mnusearch_->setEnabled(open);
+  mnustatistics_->setEnabled(open);
 }
 
 QString TForm1::StatusPanelText(int panel) const { return panels_.at(static_cast<size_t>(panel))->text(); }

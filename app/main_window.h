@@ -22,6 +22,7 @@ class QTreeView;
 
 namespace app {
 
+class CoverView;
 class SearchResultsModel;
 class TitleListModel;
 
@@ -124,6 +125,9 @@ class TForm1 : public QMainWindow {
   // between them). The table stays where it stood.
   std::string lvresultInfoTip(int line);
 
+  // Catalog statistics.
+  void mnustatisticsClick();
+
   // The text of a status bar panel (0 to 4).
   QString StatusPanelText(int panel) const;
 
@@ -192,6 +196,7 @@ class TForm1 : public QMainWindow {
   QAction* mnuexit_ = nullptr;
   QAction* mnusearch_ = nullptr;
   QAction* mnuSearchAll_ = nullptr;
+  QAction* mnustatistics_ = nullptr;
 
   std::array<QLabel*, 5> panels_ = {};
 
@@ -210,6 +215,8 @@ class TForm1 : public QMainWindow {
   QLineEdit* edyear_ = nullptr;
   QLineEdit* edtags_ = nullptr;
   QLineEdit* edfile_ = nullptr;
+  // The cover of the entry in the fields, found from its attached file.
+  CoverView* cover_ = nullptr;
 
   // The search page's check boxes: title, author, publisher, genre, tags, date.
   static constexpr size_t kSearchBoxCount = 6;

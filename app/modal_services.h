@@ -18,6 +18,15 @@ struct OpenFileRequest {
   QString filter;  // Qt form: "Description (patterns)"
 };
 
+// The save dialog's settings: the name it starts with; a file chosen that
+// exists already is replaced only after the user agreed.
+struct SaveFileRequest {
+  QString title;
+  QString filter;         // Qt form: "Description (patterns)"
+  QString suggested;      // file name (or path) the dialog starts with
+  QString default_suffix;  // added to a name typed without one ("csv")
+};
+
 class ModalServices {
  public:
   virtual ~ModalServices() = default;
@@ -25,12 +34,15 @@ class ModalServices {
   virtual void ShowModal(QDialog& dialog) = 0;
   // The chosen file's full path, or nothing when the user cancelled.
   virtual std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) = 0;
+  // The full path to write to, or nothing when the user cancelled.
+  virtual std::optional<QString> ChooseFileToSave(QWidget* parent, const SaveFileRequest& request) = 0;
 };
 
 class QtModalServices : public ModalServices {
  public:
   void ShowModal(QDialog& dialog) override;
   std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) override;
+  std::optional<QString> ChooseFileToSave(QWidget* parent, const SaveFileRequest& request) override;
 };
 
 // The services in use: the Qt ones until others are installed.

@@ -1,11 +1,15 @@
 // Takes the README's screenshots of the real main window: the start page on a
 // first start, the editor after a catalog was created and an entry added, and
-// the search page with results and the tooltip of one of them, and the audio
-// window playing a file, each through the same widgets a user works with. Runs on any display, for example Xvfb:
+// the search page with results and the tooltip of one of them, the editor
+// showing an entry's cover, the statistics window and the audio window
+// playing a file, each through the same widgets a user works with. Runs on any display, for example Xvfb:
 // docs/make-screenshots
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QHelpEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -22,6 +26,7 @@
 #include <functional>
 
 #include "app/app_style.h"
+#include "app/cover_view.h"
 #include "app/main_window.h"
 #include "app/modal_services.h"
 #include "app/program_home.h"
@@ -40,7 +45,8 @@ bool Save(QWidget& window, const QString& path);
 // takes the picture of the audio window while it plays.
 class ScriptedDialogs : public app::ModalServices {
  public:
-  explicit ScriptedDialogs(QString audioPicture) : audio_picture_(std::move(audioPicture)) {}
+  ScriptedDialogs(QString audioPicture, QString statisticsPicture)
+      : audio_picture_(std::move(audioPicture)), statistics_picture_(std::move(statisticsPicture)) {}
   void ShowModal(QDialog& dialog) override {
     if (dialog.objectName() == "catalognewfrm") {
       dialog.findChild<QLineEdit*>("catalogname")->setText("Books");
@@ -49,14 +55,22 @@ class ScriptedDialogs : public app::ModalServices {
       dialog.show();
       saved_audio_ = QTest::qWaitForWindowExposed(&dialog) && Save(dialog, audio_picture_);
       dialog.close();
+    } else if (dialog.objectName() == "statisticsfrm") {
+      dialog.show();
+      saved_statistics_ = QTest::qWaitForWindowExposed(&dialog) && Save(dialog, statistics_picture_);
+      dialog.close();
     }
   }
   std::optional<QString> ChooseFileToOpen(QWidget*, const app::OpenFileRequest&) override { return std::nullopt; }
+  std::optional<QString> ChooseFileToSave(QWidget*, const app::SaveFileRequest&) override { return std::nullopt; }
   bool SavedAudio() const { return saved_audio_; }
+  bool SavedStatistics() const { return saved_statistics_; }
 
  private:
   QString audio_picture_;
+  QString statistics_picture_;
   bool saved_audio_ = false;
+  bool saved_statistics_ = false;
 };
 
 // A few seconds of quiet 16-bit mono sound at 8 kHz, as a WAV file.
@@ -83,6 +97,31 @@ bool WriteQuietWav(const QString& path) {
   bytes.append(QByteArray(kDataBytes, '\0'));
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// An album cover of 600 x 600 pixels, drawn: a deep blue field, a pale disc
+// and the album's name.
+bool WriteAlbumCover(const QString& path, const QString& title) {
+  QImage cover(600, 600, QImage::Format_RGB32);
+  QPainter painter(&cover);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient field(0, 0, 600, 600);
+  field.setColorAt(0, QColor(0x1B, 0x3A, 0x6B));
+  field.setColorAt(1, QColor(0x06, 0x12, 0x2A));
+  painter.fillRect(cover.rect(), field);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xE8, 0xD9, 0xB5));
+  painter.drawEllipse(QPointF(380, 250), 150, 150);
+  painter.setBrush(QColor(0x1B, 0x3A, 0x6B));
+  painter.drawEllipse(QPointF(380, 250), 22, 22);
+  QFont font(QStringLiteral("Liberation Serif"));
+  font.setPixelSize(64);
+  font.setItalic(true);
+  painter.setFont(font);
+  painter.setPen(QColor(0xF4, 0xEE, 0xE0));
+  painter.drawText(QRect(40, 440, 520, 120), Qt::AlignLeft | Qt::AlignVCenter, title);
+  painter.end();
+  return cover.save(path, "jpeg", 90);
 }
 
 bool Save(QWidget& window, const QString& path) {
@@ -164,7 +203,7 @@ int main(int argc, char** argv) {
   app::ApplyProgramStyle(application);
   app::QtUiServices ui;
   support::InstallUiServices(&ui);
-  ScriptedDialogs modals(folder + "/audio-window.png");
+  ScriptedDialogs modals(folder + "/audio-window.png", folder + "/statistics.png");
   app::InstallModalServices(&modals);
   // The picture needs no sound card.
   qputenv(platform::audio::kOutputEnvironmentVariable, "nosound");
@@ -201,6 +240,25 @@ int main(int argc, char** argv) {
     };
     for (const Book& book : kMoreBooks) AddBook(form, book);
     if (!SaveSearch(form, "le guin", folder + "/search.png")) code = 1;
+
+    // Back in the editor: an album whose folder holds its cover picture.
+    form.findChild<QAbstractButton*>("btnback")->click();
+    const QString album = home.path() + "/Music/Sketches of Spain";
+    const QByteArray track = (album + "/Concierto de Aranjuez.wav").toUtf8();
+    if (!QDir().mkpath(album) || !WriteQuietWav(QString::fromUtf8(track)) ||
+        !WriteAlbumCover(album + "/cover.jpg", QStringLiteral("Sketches of Spain"))) {
+      code = 1;
+    }
+    AddBook(form, {"Sketches of Spain", "Miles Davis", "Columbia", "Jazz", "1960", "orchestra, flamenco",
+                   track.constData()});
+    list->selectionModel()->select(list->model()->index(list->model()->rowCount() - 1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    auto* cover = form.findChild<app::CoverView*>("imgcover");
+    if (!QTest::qWaitFor([cover] { return !cover->Loading(); }, 10000)) code = 1;
+    if (!Save(form, folder + "/editor-cover.png")) code = 1;
+
+    form.mnustatisticsClick();
+    if (!modals.SavedStatistics()) code = 1;
 
     // The program's own player, chosen in the preferences, playing a file.
     const QString song = home.path() + "/So What.wav";

@@ -73,10 +73,20 @@ class ScriptedModals : public app::ModalServices {
     if (file.isEmpty()) return std::nullopt;
     return file;
   }
+  std::optional<QString> ChooseFileToSave(QWidget* /*parent*/, const app::SaveFileRequest& request) override {
+    save_requests.push_back(request);
+    if (save_files.empty()) return std::nullopt;
+    const QString file = save_files.front();
+    save_files.pop_front();
+    if (file.isEmpty()) return std::nullopt;
+    return file;
+  }
   std::deque<Script> scripts;
   std::vector<std::string> shown;
   std::deque<QString> files;  // an empty one: the user cancelled
   std::vector<app::OpenFileRequest> file_requests;
+  std::deque<QString> save_files;  // an empty one: the user cancelled
+  std::vector<app::SaveFileRequest> save_requests;
 };
 
 struct StartedProgram {

@@ -65,6 +65,7 @@ TEST_F(StartupTest, MenuItemsHaveTheirCaptionsShortcutsAndStartStates) {
       {"mnuexit", "E&xit", {}, true, true},
       {"mnusearch", "Search in current catalog", QKeySequence(Qt::CTRL | Qt::Key_F), true, false},
       {"mnuSearchAll", "Search in all catalogs", {}, false, true},
+      {"mnustatistics", "&Statistics...", {}, true, false},
   };
   for (const MenuItem& item : items) {
     SCOPED_TRACE(item.object);
@@ -78,9 +79,10 @@ TEST_F(StartupTest, MenuItemsHaveTheirCaptionsShortcutsAndStartStates) {
     }
   }
   const QList<QAction*> menus = form.menuBar()->actions();
-  ASSERT_EQ(menus.size(), 2);
+  ASSERT_EQ(menus.size(), 3);
   EXPECT_EQ(menus[0]->text(), "&File");
   EXPECT_EQ(menus[1]->text(), "&Search");
+  EXPECT_EQ(menus[2]->text(), "&Catalog");
 }
 
 TEST_F(StartupTest, FileMenuOrderWithTheHiddenSeparator) {
