@@ -8,7 +8,7 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/scan_repaints.h"
-#include "app/title_list_model.h"
+#include "app/entry_list_model.h"
 
 namespace app {
 
@@ -21,31 +21,27 @@ constexpr char kCatalogClosed[] = "The catalog was closed.";
 void TForm1::RunOnCatalog(const std::function<void()>& action) {
   const catalog::Outcome outcome = catalog::Attempt(action);
   if (outcome) return;
-  const int line = SelectedLine();
+  const int32_t record = SelectedListRecord();
   ScanRepaints repaints;
   catalog::Recovered recovered = core_.Recover(ShownValues(), [&] { repaints.BetweenBlocks(); });
   const bool closed = recovered.how == catalog::Recovery::kClosed;
-  ShowRecovered(std::move(recovered), line);
+  ShowRecovered(std::move(recovered), record);
   ShowFailure(*outcome.failure, closed ? kCatalogClosed : "");
 }
 
-void TForm1::ShowRecovered(catalog::Recovered recovered, int line) {
+void TForm1::ShowRecovered(catalog::Recovered recovered, int32_t record) {
   switch (recovered.how) {
     case catalog::Recovery::kClosed:
       ShowCatalogClosed();
       return;
     case catalog::Recovery::kReopened:
-      titles_->SetRows(std::move(recovered.rows));
+      entries_->SetColumns(std::move(recovered.columns));
       break;
     case catalog::Recovery::kNone:
       return;
   }
   UpdateStatusbar();
-  if (line >= 0 && line < CurrentCatalog.EntryCount) {
-    const QSignalBlocker quiet(lvrecords_->selectionModel());
-    lvrecords_->selectionModel()->select(lvrecords_->model()->index(line, 0),
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  }
+  ReselectRecord(record);
 }
 
 void TForm1::ShowCatalogClosed() {

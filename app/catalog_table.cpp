@@ -2,6 +2,7 @@
 // catalog, and shutdown. The catalog does the work; the window shows it.
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "app/catalog_new_dialog.h"
 #include "app/catalog_open_dialog.h"
@@ -29,9 +30,12 @@ void TForm1::LeaveCatalog() { Expect(core_.Leave(ShownValues())); }
 
 void TForm1::OpenCatalog() {
   Expect(core_.Open());
+  // Another catalog's filter would hide this one's entries.
+  edfilter_->clear();
   UpdateStatusbar();
   ClearSheet();
   SelectedRecNo = -1;
+  UnselectLine();
   Reload();
   LoadCombos();
   lblcatalogname_->setText(ToQt(CurrentCatalog.Name));
@@ -87,6 +91,7 @@ void TForm1::mnucloseClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  StoreWindowSettings();
   Guarded([this] { FormCloseQuery(); });
   event->accept();
 }

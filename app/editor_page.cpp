@@ -1,5 +1,6 @@
 // The entry editor page: its controls, their input rules and the attached-file
 // buttons.
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -20,7 +21,6 @@
 #include "app/page_controls.h"
 #include "app/speed_buttons.h"
 #include "app/text_edge.h"
-#include "app/title_list_model.h"
 
 namespace app {
 
@@ -50,10 +50,9 @@ class FocusLeaveFilter : public QObject {
   std::function<void()> action_;
 };
 
-QComboBox* AddCombo(QWidget* page, const char* object, const QRect& place) {
+QComboBox* AddCombo(QWidget* page, const char* object) {
   auto* combo = new QComboBox(page);
   combo->setObjectName(object);
-  combo->setGeometry(place);
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);  // values stay as typed
@@ -61,65 +60,122 @@ QComboBox* AddCombo(QWidget* page, const char* object, const QRect& place) {
   return combo;
 }
 
+QToolButton* AddFileButton(QWidget* page, const char* object, QStyle::StandardPixmap picture, const QString& hint) {
+  QToolButton* button = AddPictureButton(page, object, QRect(0, 0, 23, 25), picture, hint);
+  button->setFixedSize(23, 25);
+  return button;
+}
+
+// Space between a field and the label of the next one.
+constexpr int kFieldGap = 11;
+// Space between the list and the fields.
+constexpr int kColumnGap = 23;
+
 }  // namespace
 
 void TForm1::BuildEditorPage(QWidget* page) {
-  lblcatalogname_ = AddLabel(page, "lblcatalogname", QString(), 16, 16);
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(16, 16, 16, 12);
+  outer->setSpacing(8);
+  lblcatalogname_ = AddLabel(page, "lblcatalogname", QString());
   lblcatalogname_->setFont(HeadingFont());
-  lblcatalogname_->setFixedWidth(290);
+  outer->addWidget(lblcatalogname_);
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(0);
+  outer->addLayout(columns, 1);
 
-  AddLabel(page, "Label1", QStringLiteral("Catalog Entries:"), 16, 40);
-  lvrecords_ = AddLineList(page, "lvrecords", {16, 61, 290, 401});
-  titles_ = new TitleListModel(lvrecords_);
-  lvrecords_->setModel(titles_);
-  lvrecords_->header()->resizeSection(0, 265);
-  connect(lvrecords_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { RunOnCatalog([this] { lvrecordsSelectItem(); }); });
+  auto* left = new QVBoxLayout;
+  left->setSpacing(4);
+  columns->addLayout(left, 3);
+  columns->addSpacing(kColumnGap);
+  left->addWidget(AddLabel(page, "Label1", QStringLiteral("Catalog Entries:")));
+  BuildEntryList(page, left);
 
-  AddLabel(page, "Label2", QStringLiteral("Title (required):"), 329, 40);
-  edtitle_ = AddEdit(page, "edtitle", {329, 59, 389, 23});
+  auto* right = new QVBoxLayout;
+  right->setSpacing(0);
+  columns->addLayout(right, 2);
+
+  edtitle_ = AddEdit(page, "edtitle");
   edtitle_->setValidator(new CatalogTextValidator(edtitle_));
-  AddLabel(page, "edauthor", QStringLiteral("Author / Artist:"), 329, 94);
-  cbauthor_ = AddCombo(page, "cbauthor", {329, 113, 389, 23});
-  AddLabel(page, "edtopic", QStringLiteral("Album / Publisher:"), 329, 148);
-  cbtopic_ = AddCombo(page, "cbtopic", {329, 167, 389, 23});
-  AddLabel(page, "label100", QStringLiteral("Genre:"), 329, 202);
-  cbgenre_ = AddCombo(page, "cbgenre", {329, 221, 389, 23});
-  AddLabel(page, "Label6", QStringLiteral("Year:"), 329, 256);
-  edyear_ = AddEdit(page, "edyear", {329, 275, 62, 23});
+  // The fields' column keeps room for a readable title.
+  edtitle_->setMinimumWidth(300);
+  AddLabelled(right, AddLabel(page, "Label2", QStringLiteral("Title (required):")), edtitle_);
+  right->addSpacing(kFieldGap);
+  cbauthor_ = AddCombo(page, "cbauthor");
+  AddLabelled(right, AddLabel(page, "edauthor", QStringLiteral("Author / Artist:")), cbauthor_);
+  right->addSpacing(kFieldGap);
+  cbtopic_ = AddCombo(page, "cbtopic");
+  AddLabelled(right, AddLabel(page, "edtopic", QStringLiteral("Album / Publisher:")), cbtopic_);
+  right->addSpacing(kFieldGap);
+  cbgenre_ = AddCombo(page, "cbgenre");
+  AddLabelled(right, AddLabel(page, "label100", QStringLiteral("Genre:")), cbgenre_);
+  right->addSpacing(kFieldGap);
+  edyear_ = AddEdit(page, "edyear");
   edyear_->setValidator(new DigitsValidator(edyear_));
-  AddLabel(page, "Label7", QStringLiteral("Tags:"), 329, 310);
-  edtags_ = AddEdit(page, "edtags", {329, 329, 389, 23});
+  // Four digits and a little room, however wide the window.
+  edyear_->setFixedWidth(62);
+  AddLabelled(right, AddLabel(page, "Label6", QStringLiteral("Year:")), edyear_);
+  right->setAlignment(edyear_, Qt::AlignLeft);
+  right->addSpacing(kFieldGap);
+  edtags_ = AddEdit(page, "edtags");
   edtags_->setValidator(new CatalogTextValidator(edtags_));
-  AddLabel(page, "Label8", QStringLiteral("File Location:"), 329, 366);
-  edfile_ = AddEdit(page, "edfile", {329, 385, 323, 23});
+  AddLabelled(right, AddLabel(page, "Label7", QStringLiteral("Tags:")), edtags_);
+  right->addSpacing(kFieldGap + 2);
+
+  edfile_ = AddEdit(page, "edfile");
   edfile_->setReadOnly(true);
   QPalette grey = edfile_->palette();
   grey.setColor(QPalette::Base, QColor(kFileFieldColour));
   edfile_->setPalette(grey);
-
-  QToolButton* btnbrowse = AddPictureButton(page, "btnbrowse", {651, 384, 23, 25}, QStyle::SP_DirOpenIcon,
-                                            QStringLiteral("Select the file to attach"));
+  QToolButton* btnbrowse =
+      AddFileButton(page, "btnbrowse", QStyle::SP_DirOpenIcon, QStringLiteral("Select the file to attach"));
   connect(btnbrowse, &QToolButton::clicked, this, [this] { Guarded([this] { btnbrowseClick(); }); });
   QToolButton* btnclear =
-      AddPictureButton(page, "btnclear", {673, 384, 23, 25}, QStyle::SP_DialogDiscardButton,
-                       QStringLiteral("Remove the file (the file will NOT be deleted from your harddisk!)"));
+      AddFileButton(page, "btnclear", QStyle::SP_DialogDiscardButton,
+                    QStringLiteral("Remove the file (the file will NOT be deleted from your harddisk!)"));
   connect(btnclear, &QToolButton::clicked, this, [this] { btnclearClick(); });
-  QToolButton* btnshowfile = AddPictureButton(page, "btnshowfile", {695, 384, 23, 25},
-                                              QStyle::SP_FileDialogContentsView,
-                                              QStringLiteral("Show the attached file"));
+  QToolButton* btnshowfile = AddFileButton(page, "btnshowfile", QStyle::SP_FileDialogContentsView,
+                                           QStringLiteral("Show the attached file"));
   connect(btnshowfile, &QToolButton::clicked, this, [this] { Guarded([this] { btnshowfileClick(); }); });
+  auto* fileRow = new QHBoxLayout;
+  fileRow->setSpacing(0);
+  fileRow->addWidget(edfile_, 1);
+  fileRow->addWidget(btnbrowse);
+  fileRow->addWidget(btnclear);
+  fileRow->addWidget(btnshowfile);
+  right->addWidget(AddLabel(page, "Label8", QStringLiteral("File Location:")));
+  right->addSpacing(3);
+  right->addLayout(fileRow);
+  right->addSpacing(28);
 
-  QToolButton* btnclearfields = AddSpeedButton(page, "btnclearfields", {329, 437, 85, 25},
-                                               QStringLiteral("Clear Fields"), QStringLiteral("Clear the input fields"));
-  QToolButton* btnaddnew = AddSpeedButton(page, "btnaddnew", {420, 437, 85, 25}, QStringLiteral("Add New"),
+  QToolButton* btnclearfields = AddSizedButton(page, "btnclearfields", 85, 25, QStringLiteral("Clear Fields"),
+                                               QStringLiteral("Clear the input fields"));
+  QToolButton* btnaddnew = AddSizedButton(page, "btnaddnew", 85, 25, QStringLiteral("Add New"),
                                           QStringLiteral("Add the entered data as a new catalog entry"));
   QToolButton* btnupdate =
-      AddSpeedButton(page, "btnupdate", {511, 437, 85, 25}, QStringLiteral("Update"),
+      AddSizedButton(page, "btnupdate", 85, 25, QStringLiteral("Update"),
                      QStringLiteral("Update the currently selected catalog entry with the modified data"));
   QToolButton* btndelete =
-      AddSpeedButton(page, "btndelete", {633, 437, 85, 25}, QStringLiteral("Delete"),
+      AddSizedButton(page, "btndelete", 85, 25, QStringLiteral("Delete"),
                      QStringLiteral("Remove the currently selected catalog entry from the catalog"));
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->setSpacing(6);
+  buttonRow->addWidget(btnclearfields);
+  buttonRow->addWidget(btnaddnew);
+  buttonRow->addWidget(btnupdate);
+  buttonRow->addStretch(1);
+  buttonRow->addSpacing(16);
+  buttonRow->addWidget(btndelete);
+  right->addLayout(buttonRow);
+  // Below the buttons, the cover of the entry in the fields takes the room
+  // the window gives the column. It follows the file field: choosing an
+  // entry, browsing, removing the file and clearing the fields all set it.
+  cover_ = new CoverView(page);
+  cover_->setObjectName("imgcover");
+  cover_->setMinimumHeight(86);
+  right->addSpacing(12);
+  right->addWidget(cover_, 1);
+  connect(edfile_, &QLineEdit::textChanged, cover_, &CoverView::ShowCoverOf);
   connect(btnclearfields, &QToolButton::clicked, this, [this] { Guarded([this] { btnclearfieldsClick(); }); });
   connect(btnaddnew, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { btnaddnewClick(); }); });
   connect(btnupdate, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { btnupdateClick(); }); });
@@ -133,12 +189,6 @@ void TForm1::BuildEditorPage(QWidget* page) {
   KeyFilter::Install(edyear_, [this] { edtags_->setFocus(Qt::TabFocusReason); });
   KeyFilter::Install(edtags_, [this] { edtitle_->setFocus(Qt::TabFocusReason); });
 
-  // The cover of the entry in the fields follows the file field: choosing an
-  // entry, browsing, removing the file and clearing the fields all set it.
-  cover_ = new CoverView(page);
-  cover_->setObjectName("imgcover");
-  cover_->setGeometry(329, 470, 389, 86);
-  connect(edfile_, &QLineEdit::textChanged, cover_, &CoverView::ShowCoverOf);
 
   for (QComboBox* combo : {cbauthor_, cbtopic_, cbgenre_}) {
     new FocusLeaveFilter(combo, [this, combo] { Guarded([this, combo] { cbOnExit(*combo); }); });

@@ -1,5 +1,5 @@
-// The entry editor's work on the open catalog: the title list, loading an
-// entry into the fields and the four buttons.
+// The entry editor's work on the open catalog: reading the entry list,
+// loading an entry into the fields and the four buttons.
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -11,7 +11,7 @@
 #include "app/messages.h"
 #include "app/scan_repaints.h"
 #include "app/text_edge.h"
-#include "app/title_list_model.h"
+#include "app/entry_list_model.h"
 
 namespace app {
 
@@ -43,15 +43,17 @@ void TForm1::Reload() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
   ScanRepaints repaints;
-  catalog::Result<catalog::ListRows> rows = core_.Rows([&] { repaints.BetweenBlocks(); });
-  catalog::ThrowIfFailed(rows);
-  titles_->SetRows(std::move(rows.value));
+  catalog::Result<catalog::ListColumns> columns = core_.ListData([&] { repaints.BetweenBlocks(); });
+  catalog::ThrowIfFailed(columns);
+  const int32_t chosen = SelectedListRecord();
+  entries_->SetColumns(std::move(columns.value));
+  ReselectRecord(chosen);
 }
 
 void TForm1::lvrecordsSelectItem() {
   const int line = SelectedLine();
   if (line < 0) return;
-  SelectEntry(titles_->Record(line));
+  SelectEntry(entries_->Record(line));
 }
 
 void TForm1::SelectEntry(int32_t recno) {
@@ -95,8 +97,8 @@ void TForm1::btnaddnewClick() {
   }
   catalog::ThrowIfFailed(core_.Add(EnteredEntry()));
   SaveCombos();
-  Reload();
   catalog::ThrowIfFailed(core_.Recount());
+  ListEntryAdded();
   UpdateStatusbar();
 }
 
@@ -112,7 +114,9 @@ void TForm1::btnupdateClick() {
   const catalog::Result<bool> retitled = core_.Update(SelectedRecNo, EnteredEntry());
   catalog::ThrowIfFailed(retitled);
   SaveCombos();
-  if (retitled.value) Reload();
+  // Every column is shown, so the line follows any change, and the entry
+  // stays chosen where its line moves to.
+  ListEntryChanged(SelectedRecNo);
 }
 
 void TForm1::btndeleteClick() {
@@ -121,12 +125,14 @@ void TForm1::btndeleteClick() {
     return;
   }
   if (!AskYesNo(kConfirmDelete)) return;
-  catalog::ThrowIfFailed(core_.Delete(SelectedRecNo));
+  const int32_t deleted = SelectedRecNo;
+  catalog::ThrowIfFailed(core_.Delete(deleted));
   ClearSheet();
   LoadCombos();
   SelectedRecNo = -1;
-  Reload();
+  UnselectLine();
   catalog::ThrowIfFailed(core_.Recount());
+  ListEntryDeleted(deleted);
   UpdateStatusbar();
 }
 

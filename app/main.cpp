@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
                          "xvfb-run -a tomekeep)\n");
     return 1;
   }
-  // Sizes are in pixels, whatever the screen's density.
-  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // Sizes are in device-independent pixels: the desktop's scale factor (Xft.dpi,
+  // QT_SCALE_FACTOR, the compositor's scale) makes them as large as the user
+  // wants, fractions such as 150 % included.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   // Qt takes its own options out of argv.
   QApplication application(argc, argv);
   const app::StartOptions options = app::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));

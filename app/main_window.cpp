@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -12,7 +13,7 @@
 #include "app/placement.h"
 #include "app/program_home.h"
 #include "app/text_edge.h"
-#include "app/title_list_model.h"
+#include "app/entry_list_model.h"
 #include "app/version_info.h"
 
 namespace app {
@@ -38,12 +39,13 @@ QAction* AddItem(QMenu* menu, const char* object, const QString& caption) {
 TForm1::TForm1(std::string catalogsFolder, std::string settingsFile)
     : core_(std::move(catalogsFolder)), settings_file_(std::move(settingsFile)) {
   setObjectName("Form1");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   BuildMenus();
   BuildStatusBar();
   BuildPages();
-  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  // The client area below the menu bar is 744 by 584 at first and never less.
+  const QSize first(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  setMinimumSize(first);
+  resize(first);
   FormCreate();
 }
 
@@ -90,7 +92,7 @@ void TForm1::BuildMenus() {
 void TForm1::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar");
-  bar->setSizeGripEnabled(false);
+  bar->setSizeGripEnabled(true);
   for (size_t i = 0; i < panels_.size(); ++i) {
     auto* panel = new QLabel(QString::fromLatin1(kPanels[i].text), bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -122,6 +124,7 @@ void TForm1::FormCreate() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(PlaceOnWorkArea(screen->availableGeometry(), frameGeometry().size()));
   }
+  RestoreWindowSettings();
   setWindowTitle(ToQt(MainCaption(ProgramVersionInfo())));
   // The pages have no tabs: the program switches them itself.
   core_.Folder().Make();
@@ -139,7 +142,8 @@ void TForm1::Restart() {
   panels_[1]->clear();
   panels_[3]->clear();
   ShowPage(pagestart_);
-  titles_->Clear();
+  edfilter_->clear();
+  entries_->Clear();
 }
 
 void TForm1::UpdateStatusbar() {

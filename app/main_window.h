@@ -9,9 +9,11 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "catalog/list_sort.h"
 #include "platform/audio/audio_system.h"
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,8 +25,8 @@ class QTreeView;
 namespace app {
 
 class CoverView;
+class EntryListModel;
 class SearchResultsModel;
-class TitleListModel;
 
 using catalog::TCatalog;
 
@@ -37,7 +39,8 @@ class TForm1 : public QMainWindow {
   catalog::Catalog core_;
 
  public:
-  // Client area 744 by 584 pixels, below the menu bar.
+  // Client area of 744 by 584 pixels below the menu bar: the window's first
+  // size and its smallest.
   static constexpr int kClientWidth = 744;
   static constexpr int kClientHeight = 584;
 
@@ -131,6 +134,16 @@ class TForm1 : public QMainWindow {
   // The text of a status bar panel (0 to 4).
   QString StatusPanelText(int panel) const;
 
+  // The entry list's order: a header click sorts by its column, a second
+  // click the other way round.
+  void SortListBy(const catalog::ListOrder& order);
+  const catalog::ListOrder& ListOrder() const;
+  // The quick filter above the list: Ctrl+L moves there, Escape empties it.
+  void FocusFilter();
+  // Keeps the window's size, place, the list's column widths and order in the
+  // settings file (done when the window closes).
+  void StoreWindowSettings() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -141,6 +154,22 @@ class TForm1 : public QMainWindow {
   void BuildStatusBar();
   void BuildPages();
   void BuildEditorPage(QWidget* page);
+  // The quick filter and the entry list, into the editor's left column.
+  void BuildEntryList(QWidget* page, QBoxLayout* column);
+  // Size, place, column widths and order as the settings file keeps them.
+  void RestoreWindowSettings();
+  void FilterChanged(const QString& text);
+  // The record of the list's selected line, or -1.
+  int32_t SelectedListRecord() const;
+  // Selects the line of `record` (none for -1 or an entry not listed) without
+  // loading the entry, and shows it.
+  void ReselectRecord(int32_t record);
+  // Brings the list in step after an entry was added, changed or deleted:
+  // the one row when the table changed by that entry alone, else every row
+  // read anew.
+  void ListEntryAdded();
+  void ListEntryChanged(int32_t record);
+  void ListEntryDeleted(int32_t record);
   void BuildSearchPage(QWidget* page);
   void ShowPage(QWidget* page);
   void StartAudio();
@@ -157,10 +186,10 @@ class TForm1 : public QMainWindow {
   // (the fields keep what the user typed). A catalog that cannot be opened
   // again is closed.
   void RunOnCatalog(const std::function<void()>& action);
-  // Shows what the catalog became after a failed action; the title list's
-  // chosen line stays chosen (for a retry) without loading the entry over
-  // what the user typed.
-  void ShowRecovered(catalog::Recovered recovered, int line);
+  // Shows what the catalog became after a failed action; the list's chosen
+  // entry stays chosen (for a retry) without loading it over what the user
+  // typed.
+  void ShowRecovered(catalog::Recovered recovered, int32_t record);
   // Throws the failure on (catalog::Failed) after showing a catalog that the
   // failure left closed.
   void Expect(const catalog::Outcome& outcome);
@@ -206,8 +235,9 @@ class TForm1 : public QMainWindow {
   QWidget* pagesearch_ = nullptr;
 
   QLabel* lblcatalogname_ = nullptr;
+  QLineEdit* edfilter_ = nullptr;
   QTreeView* lvrecords_ = nullptr;
-  TitleListModel* titles_ = nullptr;
+  EntryListModel* entries_ = nullptr;
   QLineEdit* edtitle_ = nullptr;
   QComboBox* cbauthor_ = nullptr;
   QComboBox* cbtopic_ = nullptr;

@@ -1,6 +1,8 @@
 // The search page: finding entries of the open catalog by a keyword, the
 // result list with its tooltips, and the way back to the editor.
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -12,7 +14,6 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
-#include <algorithm>
 #include <functional>
 
 #include "app/app_style.h"
@@ -21,7 +22,6 @@
 #include "app/messages.h"
 #include "app/page_controls.h"
 #include "app/scan_repaints.h"
-#include "app/speed_buttons.h"
 #include "app/search_results_model.h"
 #include "app/text_edge.h"
 
@@ -75,17 +75,27 @@ void AddTipLine(std::string& tip, const char* label, const std::string& value, b
 }  // namespace
 
 void TForm1::BuildSearchPage(QWidget* page) {
-  QLabel* heading = AddLabel(page, "Label3", QStringLiteral("Search Within Catalog"), 16, 16);
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(16, 16, 16, 12);
+  outer->setSpacing(4);
+
+  QLabel* heading = AddLabel(page, "Label3", QStringLiteral("Search Within Catalog"));
   heading->setFont(HeadingFont());
   heading->adjustSize();
   QToolButton* btnback =
-      AddSpeedButton(page, "btnback", {599, 16, 118, 25}, QStringLiteral("<-- Back to Editor"), QString());
+      AddSizedButton(page, "btnback", 118, 25, QStringLiteral("<-- Back to Editor"), QString());
   connect(btnback, &QToolButton::clicked, this, [this] { Guarded([this] { btnbackClick(); }); });
+  auto* top = new QHBoxLayout;
+  top->addWidget(heading);
+  top->addStretch(1);
+  top->addWidget(btnback);
+  outer->addLayout(top);
+  outer->addSpacing(10);
 
-  AddLabel(page, "Label4", QStringLiteral("Search Keyword:"), 16, 56);
-  edkey_ = AddEdit(page, "edkey", {16, 77, 384, 23});
+  outer->addWidget(AddLabel(page, "Label4", QStringLiteral("Search Keyword:")));
+  edkey_ = AddEdit(page, "edkey");
   KeyFilter::Install(edkey_, [this] { RunOnCatalog([this] { btnsearchClick(); }); });
-  QToolButton* btnsearch = AddSpeedButton(page, "btnsearch", {400, 76, 66, 25}, QStringLiteral("Search"), QString());
+  QToolButton* btnsearch = AddSizedButton(page, "btnsearch", 66, 25, QStringLiteral("Search"), QString());
   connect(btnsearch, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { btnsearchClick(); }); });
 
   static constexpr struct {
@@ -93,44 +103,56 @@ void TForm1::BuildSearchPage(QWidget* page) {
     const char* caption;
   } kBoxes[kSearchBoxCount] = {{"cktitle", "Title"}, {"ckauthor", "Author"}, {"cktopic", "Publisher"},
                                {"ckgenre", "Genre"}, {"cktags", "Tags"},     {"ckdate", "Date"}};
-  // The row runs from x 17 to just left of "Select All", its gaps shared out.
-  constexpr int kRowLeft = 17;
-  constexpr int kRowRight = 396;
-  int boxesWidth = 0;
+  auto* boxes = new QHBoxLayout;
+  boxes->setContentsMargins(1, 0, 0, 0);
   for (size_t i = 0; i < kSearchBoxCount; ++i) {
     auto* box = new QCheckBox(QString::fromLatin1(kBoxes[i].caption), page);
     box->setObjectName(kBoxes[i].object);
-    box->adjustSize();
-    boxesWidth += box->width();
     search_boxes_[i] = box;
+    if (i > 0) boxes->addStretch(1);
+    boxes->addWidget(box);
   }
-  const int gap = std::max(4, (kRowRight - kRowLeft - boxesWidth) / static_cast<int>(kSearchBoxCount - 1));
-  int x = kRowLeft;
-  for (QCheckBox* box : search_boxes_) {
-    box->move(x, 110);
-    x += box->width() + gap;
-  }
-  QToolButton* selectAll =
-      AddSpeedButton(page, "SpeedButton1", {400, 109, 66, 22}, QStringLiteral("Select All"), QString());
+  QToolButton* selectAll = AddSizedButton(page, "SpeedButton1", 66, 22, QStringLiteral("Select All"), QString());
   connect(selectAll, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 
-  AddLabel(page, "Label5",
-           QStringLiteral("Search Result (You can double click lines in blue/bold to show any assigned file):"), 17,
-           135);
-  lvresult_ = AddLineList(page, "lvresult", {16, 156, 701, 278});
+  // The keyword and the boxes share one column, its buttons beside it.
+  auto* query = new QGridLayout;
+  query->setHorizontalSpacing(0);
+  query->setVerticalSpacing(8);
+  query->addWidget(edkey_, 0, 0);
+  query->addWidget(btnsearch, 0, 1);
+  query->addLayout(boxes, 1, 0);
+  query->addWidget(selectAll, 1, 1);
+  query->setColumnMinimumWidth(0, 384);
+  query->setColumnStretch(2, 1);
+  outer->addLayout(query);
+  outer->addSpacing(4);
+
+  outer->addWidget(AddLabel(
+      page, "Label5",
+      QStringLiteral("Search Result (You can double click lines in blue/bold to show any assigned file):")));
+  lvresult_ = AddLineList(page, "lvresult");
   results_ = new SearchResultsModel(lvresult_);
   lvresult_->setModel(results_);
   lvresult_->setHeaderHidden(true);
   lvresult_->header()->setSectionsClickable(false);
-  lvresult_->header()->resizeSection(SearchResultsModel::kCaption, 680);
-  lvresult_->header()->resizeSection(SearchResultsModel::kFile, 0);
-  lvresult_->header()->resizeSection(SearchResultsModel::kWithin, 0);
+  // The caption takes the list's whole width; the two sub-items are never seen.
+  QHeaderView* columns = lvresult_->header();
+  columns->setMinimumSectionSize(0);
+  columns->setSectionResizeMode(SearchResultsModel::kCaption, QHeaderView::Stretch);
+  columns->setSectionResizeMode(SearchResultsModel::kFile, QHeaderView::Fixed);
+  columns->setSectionResizeMode(SearchResultsModel::kWithin, QHeaderView::Fixed);
+  columns->resizeSection(SearchResultsModel::kFile, 0);
+  columns->resizeSection(SearchResultsModel::kWithin, 0);
   connect(lvresult_, &QTreeView::doubleClicked, this, [this] { Guarded([this] { lvresultDblClick(); }); });
   new ResultTipFilter(lvresult_, [this](int line) { return lvresultInfoTip(line); });
+  outer->addWidget(lvresult_, 1);
+  outer->addSpacing(2);
 
   QToolButton* gotoEntry =
-      AddSpeedButton(page, "SpeedButton2", {16, 440, 135, 25}, QStringLiteral("GoTo Selected Entry"), QString());
+      AddSizedButton(page, "SpeedButton2", 135, 25, QStringLiteral("GoTo Selected Entry"), QString());
   connect(gotoEntry, &QToolButton::clicked, this, [this] { RunOnCatalog([this] { SpeedButton2Click(); }); });
+  outer->addWidget(gotoEntry, 0, Qt::AlignLeft);
 }
 
 void TForm1::mnusearchClick() {

@@ -84,6 +84,10 @@ Result<ListRows> Catalog::Rows(const BetweenBlocks& between_blocks) {
   return AttemptValue<ListRows>([&] { return ReadListRows(table_, columns_, between_blocks); });
 }
 
+Result<ListColumns> Catalog::ListData(const BetweenBlocks& between_blocks) {
+  return AttemptValue<ListColumns>([&] { return ReadListColumns(table_, between_blocks); });
+}
+
 Result<SearchResults> Catalog::Search(const std::string& keyword, const SearchFields& fields,
                                       const BetweenBlocks& between_blocks) {
   return AttemptValue<SearchResults>([&] {

@@ -18,6 +18,7 @@
 #include "catalog/entry.h"
 #include "catalog/failures.h"
 #include "catalog/history_lists.h"
+#include "catalog/list_columns.h"
 #include "catalog/list_rows.h"
 #include "dataset/file_dataset.h"
 
@@ -31,10 +32,10 @@ struct TCatalog {
 };
 
 // What became of the open catalog after a failed action, and when its table
-// was opened afresh, the list's rows as the file now holds them.
+// was opened afresh, the entry list's columns as the file now holds them.
 struct Recovered {
   Recovery how = Recovery::kNone;
-  ListRows rows;
+  ListColumns columns;
 };
 
 // Runs between two blocks of records read by a scan.
@@ -97,6 +98,8 @@ class Catalog {
 
   // Every record's row, in record order.
   Result<ListRows> Rows(const BetweenBlocks& between_blocks = {});
+  // The entry list's columns of every record, in record order.
+  Result<ListColumns> ListData(const BetweenBlocks& between_blocks = {});
   // The entries whose chosen fields contain `keyword` (engine text, used as
   // given but for A-Z, which match a-z as well; see SearchCatalog); the table
   // is put back on the record it stood on.

@@ -15,7 +15,7 @@ Recovered Catalog::Recover(const HistoryValues& shown, const BetweenBlocks& betw
     table_.Close();
     ReopenTable(false);
     CheckEngine();
-    recovered.rows = ReadListRows(table_, columns_, between_blocks);
+    recovered.columns = ReadListColumns(table_, between_blocks);
     State.EntryCount = table_.RecCount();
   });
   if (reopened) {

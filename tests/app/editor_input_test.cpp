@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <cstdlib>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -24,42 +25,59 @@ class EditorInputTest : public AppTest {
   QWidget* Focused() { return QApplication::focusWidget(); }
 };
 
-struct Place {
-  const char* object;
-  QRect rect;  // width or height 0: not checked
-};
+// The page's controls from the top down: each one stands below the one
+// before it, on the editor page.
+constexpr const char* kFieldColumn[] = {"Label2", "edtitle", "edauthor", "cbauthor", "edtopic", "cbtopic",
+                                        "label100", "cbgenre", "Label6", "edyear", "Label7", "edtags",
+                                        "Label8", "edfile", "btnclearfields"};
 
-TEST_F(EditorInputTest, ControlsStandAtTheirPlaces) {
-  app::TForm1& form = Form();
-  const Place places[] = {
-      {"lblcatalogname", {16, 16, 0, 0}},  {"Label1", {16, 40, 0, 0}},
-      {"lvrecords", {16, 61, 290, 401}},   {"Label2", {329, 40, 0, 0}},
-      {"edtitle", {329, 59, 389, 23}},     {"edauthor", {329, 94, 0, 0}},
-      {"cbauthor", {329, 113, 389, 23}},   {"edtopic", {329, 148, 0, 0}},
-      {"cbtopic", {329, 167, 389, 23}},    {"label100", {329, 202, 0, 0}},
-      {"cbgenre", {329, 221, 389, 23}},    {"Label6", {329, 256, 0, 0}},
-      {"edyear", {329, 275, 62, 23}},      {"Label7", {329, 310, 0, 0}},
-      {"edtags", {329, 329, 389, 23}},     {"Label8", {329, 366, 0, 0}},
-      {"edfile", {329, 385, 323, 23}},     {"btnbrowse", {651, 384, 23, 25}},
-      {"btnclear", {673, 384, 23, 25}},    {"btnshowfile", {695, 384, 23, 25}},
-      {"btnclearfields", {329, 437, 85, 25}}, {"btnaddnew", {420, 437, 85, 25}},
-      {"btnupdate", {511, 437, 85, 25}},   {"btndelete", {633, 437, 85, 25}},
+TEST_F(EditorInputTest, ControlsStandInTheirColumnsAndRows) {
+  app::TForm1& form = ShownEditor();
+  const auto place = [&](const char* name) {
+    const QWidget& widget = Child<QWidget>(form, name);
+    return QRect(widget.mapTo(&Child<QWidget>(form, "pagedb"), QPoint(0, 0)), widget.size());
   };
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.object);
-    const QWidget& widget = Child<QWidget>(form, place.object);
-    EXPECT_EQ(widget.parentWidget()->objectName(), "pagedb");
-    EXPECT_EQ(widget.pos(), place.rect.topLeft());
-    if (place.rect.width() > 0) {
-      EXPECT_EQ(widget.size(), place.rect.size());
-    }
+  int below = 0;
+  for (const char* name : kFieldColumn) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Child<QWidget>(form, name).parentWidget()->objectName(), "pagedb");
+    EXPECT_GE(place(name).top(), below);
+    below = place(name).bottom();
+  }
+  // The list stands left of the fields, from the heading down past the buttons.
+  const QRect list = place("lvrecords");
+  EXPECT_LT(list.right(), place("edtitle").left());
+  EXPECT_GT(list.top(), place("lblcatalogname").bottom());
+  EXPECT_GE(list.bottom(), place("btnaddnew").bottom());
+  EXPECT_LT(place("edfilter").bottom(), list.top());
+  // The file field and its three buttons in one row; the four buttons in another.
+  int right = place("edfile").right();
+  for (const char* name : {"btnbrowse", "btnclear", "btnshowfile"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(place(name).size(), QSize(23, 25));
+    EXPECT_GT(place(name).left(), right);
+    EXPECT_LE(std::abs(place(name).center().y() - place("edfile").center().y()), 1);
+    right = place(name).right();
+  }
+  EXPECT_EQ(right, place("edtitle").right());
+  right = place("edtitle").left() - 1;
+  for (const char* name : {"btnclearfields", "btnaddnew", "btnupdate", "btndelete"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(place(name).top(), place("btnclearfields").top());
+    EXPECT_EQ(place(name).height(), 25);
+    EXPECT_GE(place(name).width(), 85);
+    EXPECT_GT(place(name).left(), right);
+    right = place(name).right();
+  }
+  EXPECT_EQ(right, place("edtitle").right());
+  EXPECT_EQ(place("edyear").width(), 62);
+  for (const char* name : {"cbauthor", "cbtopic", "cbgenre", "edtags"}) {
+    EXPECT_EQ(place(name).width(), place("edtitle").width()) << name;
   }
   EXPECT_EQ(Child<QLabel>(form, "Label2").text(), "Title (required):");
-  const QTreeView& list = Child<QTreeView>(form, "lvrecords");
-  EXPECT_EQ(list.header()->sectionSize(0), 265);
-  EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), "Title");
-  EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_EQ(list.editTriggers(), QAbstractItemView::NoEditTriggers);
+  const QTreeView& list_view = Child<QTreeView>(form, "lvrecords");
+  EXPECT_EQ(list_view.selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(list_view.editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_TRUE(Child<QLineEdit>(form, "edfile").isReadOnly());
   EXPECT_EQ(Child<QLineEdit>(form, "edfile").palette().color(QPalette::Base), QColor(0xF2, 0xF2, 0xF2));
   EXPECT_TRUE(Child<QLabel>(form, "lblcatalogname").font().bold());

@@ -132,7 +132,7 @@ TEST_F(EditorTest, UpdateKeepingTheTitleKeepsTheListAndItsSelection) {
   EXPECT_EQ(table.Field(1, kAuthor), Pad("Herbert", 80));
 }
 
-TEST_F(EditorTest, UpdateChangingTheTitleRebuildsTheListAndTheFieldsKeepTheEntry) {
+TEST_F(EditorTest, UpdateChangingTheTitleShowsItAndTheEntryStaysChosen) {
   app::TForm1& form = CreateCatalog("Books");
   Add({"Dune", "Herbert", "", "", "", "", ""});
   Add({"Emma", "", "", "", "", "", ""});
@@ -140,7 +140,7 @@ TEST_F(EditorTest, UpdateChangingTheTitleRebuildsTheListAndTheFieldsKeepTheEntry
   Child<QLineEdit>(form, "edtitle").setText("Dune Messiah");
   Click(form, "btnupdate");
   EXPECT_EQ(Titles(), (QStringList{"Dune Messiah", "Emma"}));
-  EXPECT_EQ(SelectedLine(), -1);
+  EXPECT_EQ(SelectedLine(), 0);
   EXPECT_EQ(Shown().title, "Dune Messiah");
   EXPECT_EQ(form.SelectedRecNo, 1);
   Child<QLineEdit>(form, "edtags").setText("sequel");

@@ -148,14 +148,20 @@ TEST_F(SearchTest, SelectAllTicksEveryBoxDateIncluded) {
 
 TEST_F(SearchTest, TheBoxesSitInARowLeftOfSelectAll) {
   app::TForm1& form = Library();
-  int right = 17;
+  OpenSearch();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  int right = 0;
+  const QRect first = Child<QCheckBox>(form, kBoxNames[0]).geometry();
   for (const char* name : kBoxNames) {
     const QRect place = Child<QCheckBox>(form, name).geometry();
-    EXPECT_EQ(place.y(), 110) << name;
+    EXPECT_EQ(place.center().y(), first.center().y()) << name;
+    EXPECT_GT(place.top(), Child<QLineEdit>(form, "edkey").geometry().bottom()) << name;
     EXPECT_GE(place.x(), right) << name;
     right = place.right() + 1;
   }
   EXPECT_LE(right, Child<QToolButton>(form, "SpeedButton1").x());
+  EXPECT_EQ(Child<QToolButton>(form, "SpeedButton1").x(), Child<QToolButton>(form, "btnsearch").x());
 }
 
 TEST_F(SearchTest, ResultLinesHoldTitleFileWithinAndRecordNumber) {
@@ -171,8 +177,10 @@ TEST_F(SearchTest, ResultLinesHoldTitleFileWithinAndRecordNumber) {
   EXPECT_EQ(Cell(1, 1).toString(), "/films/moon.mkv");
   EXPECT_EQ(Cell(1, 2).toString(), "WITHIN");
   EXPECT_EQ(Cell(1, 0, app::SearchResultsModel::kRecordRole).toInt(), 4);
-  // Only the title column can be seen.
-  EXPECT_EQ(Results().columnWidth(0), 680);
+  // Only the title column can be seen: it takes the list's width.
+  Form().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+  EXPECT_EQ(Results().columnWidth(0), Results().viewport()->width());
   EXPECT_EQ(Results().columnWidth(1), 0);
   EXPECT_EQ(Results().columnWidth(2), 0);
   EXPECT_TRUE(Results().isHeaderHidden());

@@ -96,13 +96,14 @@ TEST_F(StartupTest, FileMenuOrderWithTheHiddenSeparator) {
                                               "(-)", "mnuPreferences", "mnuexit"}));
 }
 
-TEST_F(StartupTest, WindowHasTheFixedClientSizeAndNoMaximiseBox) {
+TEST_F(StartupTest, WindowStartsAtItsClientSizeWhichIsAlsoItsSmallest) {
   app::TForm1& form = Form();
   EXPECT_EQ(form.width(), 744);
   EXPECT_EQ(form.height() - form.menuBar()->sizeHint().height(), 584);
-  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.minimumSize(), form.size());
+  EXPECT_GT(form.maximumWidth(), 744);
   EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(form.font().family(), "Arial");
   EXPECT_EQ(form.font().pixelSize(), 12);
 }

@@ -92,8 +92,8 @@ TEST_F(CatalogTest, RecoveringReopensTheTableSharedWithItsRowsAndCount) {
   core.Table().ClearRecord();  // an edit the engine never took
   catalog::Recovered recovered = core.Recover({});
   EXPECT_EQ(recovered.how, Recovery::kReopened);
-  ASSERT_EQ(recovered.rows.Count(), 2u);
-  EXPECT_EQ(recovered.rows.Text(1, 0), "Emma");
+  ASSERT_EQ(recovered.columns.Count(), 2u);
+  EXPECT_EQ(recovered.columns.Text(catalog::ListColumn::kTitle, 1), "Emma");
   EXPECT_EQ(core.State.EntryCount, 2);
   EXPECT_TRUE(core.State.IsOpen);
   EXPECT_TRUE(core.Table().Active());
