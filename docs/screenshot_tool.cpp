@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
     const QString csv = home.path() + "/goodreads_library_export.csv";
     if (!WriteGoodreadsExport(csv)) code = 1;
     modals.ImportCsv(csv, folder + "/import-mapping.png");
-    form.findChild<QAction*>("mnuimportcsv")->trigger();
+    form.mnuimportcsvClick();
     if (!modals.SavedImport()) code = 1;
 
     // The program's own player, chosen in the preferences, playing a file.
