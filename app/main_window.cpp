@@ -74,6 +74,7 @@ void TForm1::BuildMenus() {
   connect(mnuPreferences_, &QAction::triggered, this, [this] { Guarded([this] { mnuPreferencesClick(); }); });
   mnuexit_ = AddItem(file, "mnuexit", QStringLiteral("E&xit"));
   connect(mnuexit_, &QAction::triggered, this, [this] { mnuexitClick(); });
+  BuildTransferItems(file);
 
   QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
   search->setObjectName("mnusearchmenu");

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "catalog/list_sort.h"
@@ -18,9 +20,14 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QStackedWidget;
 class QToolButton;
 class QTreeView;
+
+namespace catalog {
+struct ImportPlan;
+}
 
 namespace app {
 
@@ -82,6 +89,12 @@ class TForm1 : public QMainWindow {
   void mnuprintpreviewClick();
   void Print();
   void PrintPreview();
+
+  // Bringing a collection in and taking it out: File -> Import from CSV,
+  // Import Music Folder and Export to CSV.
+  void mnuimportcsvClick();
+  void mnuimportmusicClick();
+  void mnuexportcsvClick();
 
   // Entry editor.
   void Reload();
@@ -213,6 +226,27 @@ class TForm1 : public QMainWindow {
   QComboBox* HistoryBox(catalog::HistoryKind kind) const;
   // Adds the values the catalog's history lists gained to their boxes.
   void ShowAddedHistory();
+
+  // The import and export items: built after the File menu's other items,
+  // enabled while the editor shows an open catalog.
+  void BuildTransferItems(QMenu* file);
+  void UpdateTransferItems();
+  bool CanTransfer() const;
+  // The open catalog's table file (engine text).
+  std::string CatalogTablePath() const;
+  // Lists the values that do not fit and asks, then adds the plan's entries
+  // with a progress window, shows what came of it and the catalog as the
+  // file now holds it. `extra` is added to the summary.
+  void RunPlannedImport(const catalog::ImportPlan& plan, bool keep_duplicates, const std::string& extra);
+  // The list, the entry count and the status bar as the file now is.
+  void ShowImported();
+  // The records the list shows, in its order, when that is not every record
+  // in record order; nothing otherwise.
+  std::optional<std::vector<int32_t>> ShownRecords() const;
+
+  QAction* mnuimportcsv_ = nullptr;
+  QAction* mnuimportmusic_ = nullptr;
+  QAction* mnuexportcsv_ = nullptr;
 
   std::string settings_file_;
 

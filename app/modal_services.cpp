@@ -22,6 +22,16 @@ std::optional<QString> QtModalServices::ChooseFileToOpen(QWidget* parent, const 
   return dialog.selectedFiles().first();
 }
 
+std::optional<QString> QtModalServices::ChooseFolder(QWidget* parent, const FolderRequest& request) {
+  QFileDialog dialog(parent, request.title);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setSizeGripEnabled(true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
 std::optional<QString> QtModalServices::ChooseFileToSave(QWidget* parent, const SaveFileRequest& request) {
   QFileDialog dialog(parent, request.title, request.suggested, request.filter);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -1,6 +1,6 @@
 // The seam for everything the program shows modally besides message boxes
 // (those go through support/ui_services.h): its own dialogs and the system's
-// open-file dialog. The program uses the Qt implementation; tests install a
+// file and folder dialogs. The program uses the Qt implementation; tests install a
 // script that drives the real dialog widgets instead of waiting for a user.
 #pragma once
 
@@ -16,6 +16,11 @@ namespace app {
 struct OpenFileRequest {
   QString title;
   QString filter;  // Qt form: "Description (patterns)"
+};
+
+// The folder dialog's settings: the chosen folder must exist.
+struct FolderRequest {
+  QString title;
 };
 
 // The save dialog's settings: the name it starts with; a file chosen that
@@ -34,6 +39,8 @@ class ModalServices {
   virtual void ShowModal(QDialog& dialog) = 0;
   // The chosen file's full path, or nothing when the user cancelled.
   virtual std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) = 0;
+  // The chosen folder's full path, or nothing when the user cancelled.
+  virtual std::optional<QString> ChooseFolder(QWidget* parent, const FolderRequest& request) = 0;
   // The full path to write to, or nothing when the user cancelled.
   virtual std::optional<QString> ChooseFileToSave(QWidget* parent, const SaveFileRequest& request) = 0;
 };
@@ -42,6 +49,7 @@ class QtModalServices : public ModalServices {
  public:
   void ShowModal(QDialog& dialog) override;
   std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) override;
+  std::optional<QString> ChooseFolder(QWidget* parent, const FolderRequest& request) override;
   std::optional<QString> ChooseFileToSave(QWidget* parent, const SaveFileRequest& request) override;
 };
 

@@ -42,7 +42,8 @@ namespace {
 bool Save(QWidget& window, const QString& path);
 
 // Answers the program's dialogs instead of a user: names the new catalog, and
-// takes the picture of the audio window while it plays.
+// takes the pictures of the import's mapping dialog and of the audio window
+// while it plays.
 class ScriptedDialogs : public app::ModalServices {
  public:
   ScriptedDialogs(QString audioPicture, QString statisticsPicture)
@@ -51,6 +52,10 @@ class ScriptedDialogs : public app::ModalServices {
     if (dialog.objectName() == "catalognewfrm") {
       dialog.findChild<QLineEdit*>("catalogname")->setText("Books");
       dialog.findChild<QAbstractButton*>("btnok")->click();
+    } else if (dialog.objectName() == "importfrm") {
+      dialog.show();
+      saved_import_ = QTest::qWaitForWindowExposed(&dialog) && Save(dialog, import_picture_);
+      dialog.reject();
     } else if (dialog.objectName() == "audiofrm") {
       dialog.show();
       saved_audio_ = QTest::qWaitForWindowExposed(&dialog) && Save(dialog, audio_picture_);
@@ -61,16 +66,29 @@ class ScriptedDialogs : public app::ModalServices {
       dialog.close();
     }
   }
-  std::optional<QString> ChooseFileToOpen(QWidget*, const app::OpenFileRequest&) override { return std::nullopt; }
+  std::optional<QString> ChooseFileToOpen(QWidget*, const app::OpenFileRequest&) override {
+    if (csv_file_.isEmpty()) return std::nullopt;
+    return csv_file_;
+  }
+  std::optional<QString> ChooseFolder(QWidget*, const app::FolderRequest&) override { return std::nullopt; }
   std::optional<QString> ChooseFileToSave(QWidget*, const app::SaveFileRequest&) override { return std::nullopt; }
   bool SavedAudio() const { return saved_audio_; }
   bool SavedStatistics() const { return saved_statistics_; }
+  // The next import opens `csv` and takes the mapping dialog's picture.
+  void ImportCsv(const QString& csv, const QString& picture) {
+    csv_file_ = csv;
+    import_picture_ = picture;
+  }
+  bool SavedImport() const { return saved_import_; }
 
  private:
   QString audio_picture_;
   QString statistics_picture_;
   bool saved_audio_ = false;
   bool saved_statistics_ = false;
+  QString csv_file_;
+  QString import_picture_;
+  bool saved_import_ = false;
 };
 
 // A few seconds of quiet 16-bit mono sound at 8 kHz, as a WAV file.
@@ -143,6 +161,24 @@ bool SaveScreen(QWidget& window, const QString& path) {
     return false;
   }
   return true;
+}
+
+// A few rows of a Goodreads library export, one of them a book the catalog
+// holds already.
+bool WriteGoodreadsExport(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(
+      "Book Id,Title,Author,Author l-f,ISBN,My Rating,Publisher,Year Published,Original Publication Year,"
+      "Bookshelves,Exclusive Shelf\n"
+      "1,The Left Hand of Darkness,Ursula K. Le Guin,\"Le Guin, Ursula K.\",=\"0441478123\",5,Ace Books,2000,1969,"
+      "\"hainish, classic\",read\n"
+      "2,Kindred,Octavia E. Butler,\"Butler, Octavia E.\",=\"0807083054\",5,Beacon Press,2004,1979,,read\n"
+      "3,Piranesi,Susanna Clarke,\"Clarke, Susanna\",=\"1635575630\",4,Bloomsbury,2020,2020,fantasy,read\n"
+      "4,The Fifth Season,N. K. Jemisin,\"Jemisin, N. K.\",=\"0316229296\",0,Orbit,2015,2015,broken-earth,to-read\n"
+      "5,Middlemarch,George Eliot,\"Eliot, George\",=\"0141439548\",0,Penguin Classics,2003,1871,,to-read\n"
+      "6,Ninefox Gambit,Yoon Ha Lee,\"Lee, Yoon Ha\",=\"1781084491\",4,Solaris,2016,2016,\"hexarchate, space\",read\n");
+  return file.flush();
 }
 
 void Type(QWidget& form, const char* field, const QString& text) {
@@ -259,6 +295,12 @@ int main(int argc, char** argv) {
 
     form.mnustatisticsClick();
     if (!modals.SavedStatistics()) code = 1;
+    // File -> Import from CSV with a Goodreads export: the mapping dialog.
+    const QString csv = home.path() + "/goodreads_library_export.csv";
+    if (!WriteGoodreadsExport(csv)) code = 1;
+    modals.ImportCsv(csv, folder + "/import-mapping.png");
+    form.mnuimportcsvClick();
+    if (!modals.SavedImport()) code = 1;
 
     // The program's own player, chosen in the preferences, playing a file.
     const QString song = home.path() + "/So What.wav";

@@ -73,20 +73,31 @@ class ScriptedModals : public app::ModalServices {
     if (file.isEmpty()) return std::nullopt;
     return file;
   }
+  std::optional<QString> ChooseFolder(QWidget* /*parent*/, const app::FolderRequest& request) override {
+    folder_requests.push_back(request);
+    return Next(folders);
+  }
   std::optional<QString> ChooseFileToSave(QWidget* /*parent*/, const app::SaveFileRequest& request) override {
     save_requests.push_back(request);
-    if (save_files.empty()) return std::nullopt;
-    const QString file = save_files.front();
-    save_files.pop_front();
-    if (file.isEmpty()) return std::nullopt;
-    return file;
+    return Next(save_files);
   }
   std::deque<Script> scripts;
   std::vector<std::string> shown;
   std::deque<QString> files;  // an empty one: the user cancelled
   std::vector<app::OpenFileRequest> file_requests;
-  std::deque<QString> save_files;  // an empty one: the user cancelled
+  std::deque<QString> folders;     // as `files`, for the folder dialog
+  std::vector<app::FolderRequest> folder_requests;
+  std::deque<QString> save_files;  // as `files`, for the save dialog
   std::vector<app::SaveFileRequest> save_requests;
+
+ private:
+  static std::optional<QString> Next(std::deque<QString>& answers) {
+    if (answers.empty()) return std::nullopt;
+    const QString answer = answers.front();
+    answers.pop_front();
+    if (answer.isEmpty()) return std::nullopt;
+    return answer;
+  }
 };
 
 struct StartedProgram {

@@ -92,8 +92,11 @@ TEST_F(StartupTest, FileMenuOrderWithTheHiddenSeparator) {
   for (const QAction* item : items) {
     order.push_back(item->isSeparator() ? (item->isVisible() ? "-" : "(-)") : item->objectName().toStdString());
   }
+  // The import and export items come after the catalog items, set apart
+  // from Preferences and Exit.
   EXPECT_EQ(order, (std::vector<std::string>{"mnunew", "mnuopen", "mnuclose", "-", "mnuprintpreview", "mnuprint",
-                                              "(-)", "mnuPreferences", "mnuexit"}));
+                                              "(-)", "mnuimportcsv", "mnuimportmusic", "mnuexportcsv", "-",
+                                              "mnuPreferences", "mnuexit"}));
 }
 
 TEST_F(StartupTest, WindowStartsAtItsClientSizeWhichIsAlsoItsSmallest) {
