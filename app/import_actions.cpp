@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <regex>
 
+#include "app/entry_list_model.h"
 #include "app/import_dialog.h"
 #include "app/main_window.h"
 #include "app/messages.h"
@@ -89,8 +90,12 @@ void TForm1::UpdateTransferItems() {
 std::string TForm1::CatalogTablePath() const { return core_.Folder().FileOf(CurrentCatalog.Name, ".dbf"); }
 
 std::optional<std::vector<int32_t>> TForm1::ShownRecords() const {
-  // The list shows every record in record order.
-  return std::nullopt;
+  // A list in record order showing every entry is the whole catalog.
+  if (!entries_->Filtered() && !entries_->Order().column) return std::nullopt;
+  std::vector<int32_t> records;
+  records.reserve(static_cast<size_t>(entries_->Count()));
+  for (int line = 0; line < entries_->Count(); ++line) records.push_back(entries_->Record(line));
+  return records;
 }
 
 void TForm1::mnuimportcsvClick() {
