@@ -12,6 +12,7 @@
 #include "bench/bench_folder.h"
 #include "catalog/export_csv.h"
 #include "catalog/import_csv.h"
+#include "catalog/import_entry.h"
 #include "catalog/import_run.h"
 #include "catalog/music_import.h"
 #include "engine/startup.h"
@@ -38,14 +39,7 @@ void StartEngine() {
 std::string NewCatalog(const std::string& name) {
   const std::string path = (Folder() / name).string();
   fs::remove(path);
-  std::vector<engine::FieldEntry> fields;
-  for (int field = 0; field < catalog::kEntryFieldCount; ++field) {
-    engine::FieldEntry entry;
-    entry.name = support::UpperLatinLetters(catalog::EntryFieldName(field));
-    entry.type = field == catalog::kYearField ? 'N' : 'C';
-    entry.length = static_cast<uint8_t>(catalog::EntryFieldLength(field));
-    fields.push_back(entry);
-  }
+  std::vector<engine::FieldEntry> fields = catalog::EntryFieldEntries();
   engine::Table::Create(path, fields);
   return path;
 }

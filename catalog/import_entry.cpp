@@ -18,6 +18,18 @@ const char* EntryFieldName(int field) { return kNames.at(field); }
 
 int EntryFieldLength(int field) { return kLengths.at(field); }
 
+std::vector<engine::FieldEntry> EntryFieldEntries() {
+  std::vector<engine::FieldEntry> fields;
+  for (int field = 0; field < kEntryFieldCount; ++field) {
+    engine::FieldEntry entry;
+    entry.name = support::UpperLatinLetters(EntryFieldName(field));
+    entry.type = field == kYearField ? 'N' : 'C';
+    entry.length = static_cast<uint8_t>(EntryFieldLength(field));
+    fields.push_back(entry);
+  }
+  return fields;
+}
+
 int EntryFieldByName(std::string_view name) {
   const std::string wanted = support::LowerLatinLetters(support::TrimBlanks(name));
   for (int field = 0; field < kEntryFieldCount; ++field) {

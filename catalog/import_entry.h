@@ -6,6 +6,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/table_types.h"
 
 namespace catalog {
 
@@ -17,6 +20,8 @@ inline constexpr int kEntryFieldCount = 7;
 const char* EntryFieldName(int field);
 // The field's length in the table: 80, 80, 80, 4, 80, 254, 254.
 int EntryFieldLength(int field);
+// The seven fields as a new catalog table is created with them.
+std::vector<engine::FieldEntry> EntryFieldEntries();
 // The field a name stands for (a field name in any case); -1 for none.
 int EntryFieldByName(std::string_view name);
 

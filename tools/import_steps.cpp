@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "catalog/import_entry.h"
 #include "engine/table.h"
 #include "platform/files.h"
 #include "platform/native_path.h"
@@ -24,18 +25,6 @@ void NoteInterrupt(int) { interrupted = 1; }
 bool HasExtension(const std::string& name) {
   const size_t dot = name.find_last_of('.');
   return dot != std::string::npos && name.find_first_of("/\\", dot) == std::string::npos;
-}
-
-std::vector<engine::FieldEntry> CatalogFieldEntries() {
-  std::vector<engine::FieldEntry> fields;
-  for (int field = 0; field < catalog::kEntryFieldCount; ++field) {
-    engine::FieldEntry entry;
-    entry.name = support::UpperLatinLetters(catalog::EntryFieldName(field));
-    entry.type = field == catalog::kYearField ? 'N' : 'C';
-    entry.length = static_cast<uint8_t>(catalog::EntryFieldLength(field));
-    fields.push_back(entry);
-  }
-  return fields;
 }
 
 }  // namespace
@@ -59,7 +48,7 @@ int ImportTarget::Prepare(const std::string& argument) {
   if (!name) return PrintArgumentError(argument);
   path_ = HasExtension(*name) ? *name : *name + ".dbf";
   if (platform::FileExists(path_)) return kExitOk;
-  std::vector<engine::FieldEntry> fields = CatalogFieldEntries();
+  std::vector<engine::FieldEntry> fields = catalog::EntryFieldEntries();
   if (!engine::Table::Create(path_, fields)) return PrintEngineError();
   created_ = true;
   keep_ = false;

@@ -26,14 +26,7 @@ class CatalogTest : public testing_support::QuietEngineTest {
  protected:
   // A new, empty catalog table with the seven fields; its path.
   std::string NewCatalog(const std::string& name = "books.dbf") {
-    std::vector<engine::FieldEntry> fields;
-    for (int field = 0; field < catalog::kEntryFieldCount; ++field) {
-      engine::FieldEntry entry;
-      entry.name = support::UpperLatinLetters(catalog::EntryFieldName(field));
-      entry.type = field == catalog::kYearField ? 'N' : 'C';
-      entry.length = static_cast<uint8_t>(catalog::EntryFieldLength(field));
-      fields.push_back(entry);
-    }
+    std::vector<engine::FieldEntry> fields = catalog::EntryFieldEntries();
     const std::string path = temp_.File(name);
     EXPECT_TRUE(engine::Table::Create(path, fields)) << engine::Table::TakeErrorMessage();
     return path;
