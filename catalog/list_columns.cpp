@@ -8,15 +8,11 @@
 
 namespace catalog {
 
-namespace {
-
 std::string_view WithoutTrailingBlanks(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
   return text.substr(0, end);
 }
-
-}  // namespace
 
 const char* FieldNameOf(ListColumn column) {
   switch (column) {

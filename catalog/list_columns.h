@@ -47,6 +47,10 @@ class TVxDbf;
 
 namespace catalog {
 
+// A cell as the list keeps it: the text without its trailing blanks (and
+// other control bytes below the blank).
+std::string_view WithoutTrailingBlanks(std::string_view text);
+
 // The list's columns, in the order the list shows them.
 enum class ListColumn : uint8_t { kTitle, kAuthor, kPublisher, kGenre, kYear, kTags };
 inline constexpr size_t kListColumnCount = 6;

@@ -11,12 +11,6 @@ namespace catalog {
 
 namespace {
 
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return text.substr(0, end);
-}
-
 char LowerLatin(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 int32_t DecadeOf(int32_t year) {
