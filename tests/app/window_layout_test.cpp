@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "catalog/window_settings.h"
+#include "tests/app/scale_probe.h"
 #include "platform/ini_file.h"
 #include "tests/app/catalog_fixture.h"
 
@@ -80,24 +81,15 @@ TEST_F(WindowLayoutTest, APlaceOffEveryScreenIsCentredAndATooSmallSizeGrows) {
   EXPECT_TRUE(screen.contains(form.geometry().topLeft()));
 }
 
-// Run in a child process (see the next test): prints the window's size in
-// logical and device pixels at the scale factor of its environment.
-TEST_F(WindowLayoutTest, ScaleProbe) {
-  if (qEnvironmentVariableIsEmpty("TOMEKEEP_SCALE_PROBE")) GTEST_SKIP() << "runs only as a child process";
-  ShowAt(Form().minimumSize());
-  const QPixmap picture = Form().grab();
-  std::printf("\nSCALE %d %d %d %d\n", Form().width(), Form().height(), picture.width(), picture.height());
-}
-
 // Logical and device pixels of the window as a child process made at `factor`.
 std::array<int, 4> WindowSizesAtScale(const char* factor) {
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("TOMEKEEP_SCALE_PROBE", "1");
+  environment.insert(kScaleProbeVariable, "1");
   environment.insert("QT_SCALE_FACTOR", factor);
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   child.setProcessEnvironment(environment);
-  child.start(QStringLiteral("/proc/self/exe"), {"--gtest_filter=WindowLayoutTest.ScaleProbe"});
+  child.start(QStringLiteral("/proc/self/exe"), {});
   EXPECT_TRUE(child.waitForFinished(60000));
   const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
   const qsizetype at = output.indexOf("SCALE ");
@@ -120,5 +112,26 @@ TEST_F(WindowLayoutTest, AtScaleFactorTwoTheWindowIsTwiceAsLargeOnTheScreen) {
   EXPECT_EQ(one[2], one[0]);
 }
 
+// The window the probe measures: made as every test makes it, shown at its
+// first size.
+class ScaleProbeWindow : public WindowLayoutTest {
+ public:
+  void TestBody() override {}
+  void Measure() {
+    SetUp();
+    ShowAt(Form().minimumSize());
+    const QPixmap picture = Form().grab();
+    std::printf("SCALE %d %d %d %d\n", Form().width(), Form().height(), picture.width(), picture.height());
+    TearDown();
+  }
+};
+
 }  // namespace
+
+int RunScaleProbe() {
+  ScaleProbeWindow window;
+  window.Measure();
+  return testing::Test::HasFailure() ? 1 : 0;
+}
+
 }  // namespace app_testing
