@@ -79,8 +79,12 @@ void TForm1::mnuopenClick() {
     if (!dialog.CatalogChosen()) return;
     chosen = dialog.ChosenCatalogName();
   }
+  SwitchToCatalog(chosen);
+}
+
+void TForm1::SwitchToCatalog(const std::string& name) {
   LeaveCatalog();
-  CurrentCatalog.Name = chosen;
+  CurrentCatalog.Name = name;
   OpenCatalog();
 }
 

@@ -82,7 +82,7 @@ void TForm1::BuildMenus() {
   mnusearch_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(mnusearch_, &QAction::triggered, this, [this] { Guarded([this] { mnusearchClick(); }); });
   mnuSearchAll_ = AddItem(search, "mnuSearchAll", QStringLiteral("Search in all catalogs"));
-  mnuSearchAll_->setVisible(false);
+  connect(mnuSearchAll_, &QAction::triggered, this, [this] { Guarded([this] { mnuSearchAllClick(); }); });
 
   QMenu* catalogMenu = menuBar()->addMenu(QStringLiteral("&Catalog"));
   catalogMenu->setObjectName("mnucatalogmenu");
@@ -117,6 +117,7 @@ void TForm1::BuildPages() {
   pages_->addWidget(pagestart_);
   pages_->addWidget(pagedb_);
   pages_->addWidget(pagesearch_);
+  BuildStartPage(pagestart_);
   BuildEditorPage(pagedb_);
   BuildSearchPage(pagesearch_);
 }
@@ -162,7 +163,12 @@ void TForm1::UpdateStatusbar() {
 
 QString TForm1::StatusPanelText(int panel) const { return panels_.at(static_cast<size_t>(panel))->text(); }
 
-void TForm1::ShowPage(QWidget* page) { pages_->setCurrentWidget(page); }
+void TForm1::ShowPage(QWidget* page) {
+  // The start page shows the folder as it is now: after a catalog was
+  // closed, made or changed, or files were put there meanwhile.
+  if (page == pagestart_) RefreshStartPage();
+  pages_->setCurrentWidget(page);
+}
 
 void TForm1::mnuexitClick() { close(); }
 

@@ -24,6 +24,7 @@ class QMenu;
 class QStackedWidget;
 class QToolButton;
 class QTreeView;
+class QTreeWidget;
 
 namespace catalog {
 struct ImportPlan;
@@ -31,6 +32,7 @@ struct ImportPlan;
 
 namespace app {
 
+class AllResultsModel;
 class CoverView;
 class EntryListModel;
 class SearchResultsModel;
@@ -130,6 +132,13 @@ class TForm1 : public QMainWindow {
   void SaveCombos();
   void LoadCombos();
 
+  // The start page: the catalogs of the folder, the most recently changed
+  // first, with their entry counts; read again whenever the page is shown.
+  void RefreshStartPage();
+  // Opens the catalog of a line of the start page's list, as Open Catalog
+  // opens the one chosen in its dialog.
+  void lvcatalogsActivated(int line);
+
   // Catalog search.
   void mnusearchClick();
   void btnsearchClick();
@@ -140,6 +149,14 @@ class TForm1 : public QMainWindow {
   // The tooltip of a result line: the entry's fields, one per line (CR LF
   // between them). The table stays where it stood.
   std::string lvresultInfoTip(int line);
+
+  // Search in all catalogs: the search page runs its search over every
+  // catalog of the folder; "GoTo Selected Entry" opens the found entry's
+  // catalog and selects the entry there.
+  void mnuSearchAllClick();
+  bool SearchesAllCatalogs() const { return search_all_; }
+  // The tooltip of a line of the results in all catalogs, as lvresultInfoTip.
+  std::string AllResultsTip(int line);
 
   // Catalog statistics.
   void mnustatisticsClick();
@@ -183,7 +200,23 @@ class TForm1 : public QMainWindow {
   void ListEntryAdded();
   void ListEntryChanged(int32_t record);
   void ListEntryDeleted(int32_t record);
+  void BuildStartPage(QWidget* page);
+  // Leaves the open catalog and opens the catalog `name` (engine text).
+  void SwitchToCatalog(const std::string& name);
+  // Whether the catalog's table file is still in the folder; when it is not,
+  // says so and shows the start page as the folder now is.
+  bool CatalogStillThere(const std::string& name);
   void BuildSearchPage(QWidget* page);
+  // Shows the search page for the open catalog or for all catalogs: its
+  // heading, its result list and where its way back leads.
+  void SetSearchMode(bool all);
+  // Disables what must wait while the search page is shown, empties it and
+  // ticks the usual boxes.
+  void EnterSearchPage();
+  // Searches every catalog and shows what was found; the warning to show
+  // about catalogs that could not be searched, or empty text.
+  std::string SearchAllCatalogs(const std::string& key);
+  void GoToEntryFoundInAllCatalogs(int line);
   void ShowPage(QWidget* page);
   void StartAudio();
   // Closes and releases the sound system; later calls do nothing.
@@ -289,6 +322,17 @@ class TForm1 : public QMainWindow {
   std::array<QCheckBox*, kSearchBoxCount> search_boxes_ = {};
   QTreeView* lvresult_ = nullptr;
   SearchResultsModel* results_ = nullptr;
+  QLabel* search_heading_ = nullptr;
+  QToolButton* btnback_ = nullptr;
+  // The results of the search in all catalogs, shown in place of lvresult_.
+  QTreeView* lvallresults_ = nullptr;
+  AllResultsModel* all_results_ = nullptr;
+  bool search_all_ = false;
+
+  // The start page: a sentence on what to do, the catalogs, their names.
+  QLabel* lblstarthint_ = nullptr;
+  QTreeWidget* lvcatalogs_ = nullptr;
+  std::vector<std::string> start_catalogs_;
 };
 
 }  // namespace app

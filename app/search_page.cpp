@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <functional>
 
+#include "app/all_results_model.h"
 #include "app/app_style.h"
 #include "app/key_filter.h"
 #include "app/main_window.h"
@@ -30,6 +31,10 @@ namespace app {
 namespace {
 
 constexpr char kEnterSearchKey[] = "Please enter the search key.";
+constexpr char kCatalogHeading[] = "Search Within Catalog";
+constexpr char kAllCatalogsHeading[] = "Search in All Catalogs";
+constexpr char kBackToEditor[] = "<-- Back to Editor";
+constexpr char kBackToStartPage[] = "<-- Back to Start Page";
 constexpr char kLineEnd[] = "\r\n";
 
 // Shows a result line's tooltip text, asked for at the moment the mouse rests
@@ -72,6 +77,19 @@ void AddTipLine(std::string& tip, const char* label, const std::string& value, b
   if (lineEnd) tip += kLineEnd;
 }
 
+// The tooltip of a found entry: its fields, one per line (CR LF between them).
+std::string TipOf(const catalog::Entry& entry) {
+  std::string tip;
+  AddTipLine(tip, "Title: ", entry.title);
+  AddTipLine(tip, "Author: ", entry.author);
+  AddTipLine(tip, "Publisher: ", entry.publisher);
+  AddTipLine(tip, "Genre: ", entry.genre);
+  AddTipLine(tip, "Year: ", std::to_string(entry.year));
+  AddTipLine(tip, "Tags: ", entry.tags);
+  AddTipLine(tip, "File: ", entry.file, false);
+  return tip;
+}
+
 }  // namespace
 
 void TForm1::BuildSearchPage(QWidget* page) {
@@ -79,16 +97,15 @@ void TForm1::BuildSearchPage(QWidget* page) {
   outer->setContentsMargins(16, 16, 16, 12);
   outer->setSpacing(4);
 
-  QLabel* heading = AddLabel(page, "Label3", QStringLiteral("Search Within Catalog"));
-  heading->setFont(HeadingFont());
-  heading->adjustSize();
-  QToolButton* btnback =
-      AddSizedButton(page, "btnback", 118, 25, QStringLiteral("<-- Back to Editor"), QString());
-  connect(btnback, &QToolButton::clicked, this, [this] { Guarded([this] { btnbackClick(); }); });
+  search_heading_ = AddLabel(page, "Label3", QString::fromLatin1(kCatalogHeading));
+  search_heading_->setFont(HeadingFont());
+  search_heading_->adjustSize();
+  btnback_ = AddSizedButton(page, "btnback", 118, 25, QString::fromLatin1(kBackToEditor), QString());
+  connect(btnback_, &QToolButton::clicked, this, [this] { Guarded([this] { btnbackClick(); }); });
   auto* top = new QHBoxLayout;
-  top->addWidget(heading);
+  top->addWidget(search_heading_);
   top->addStretch(1);
-  top->addWidget(btnback);
+  top->addWidget(btnback_);
   outer->addLayout(top);
   outer->addSpacing(10);
 
@@ -147,6 +164,19 @@ void TForm1::BuildSearchPage(QWidget* page) {
   connect(lvresult_, &QTreeView::doubleClicked, this, [this] { Guarded([this] { lvresultDblClick(); }); });
   new ResultTipFilter(lvresult_, [this](int line) { return lvresultInfoTip(line); });
   outer->addWidget(lvresult_, 1);
+
+  // The results of all catalogs: the catalog's name, then the title.
+  lvallresults_ = AddLineList(page, "lvallresults");
+  all_results_ = new AllResultsModel(lvallresults_);
+  lvallresults_->setModel(all_results_);
+  lvallresults_->header()->setSectionsClickable(false);
+  lvallresults_->header()->setSectionResizeMode(AllResultsModel::kCatalog, QHeaderView::Interactive);
+  lvallresults_->header()->resizeSection(AllResultsModel::kCatalog, 160);
+  lvallresults_->header()->setStretchLastSection(true);
+  connect(lvallresults_, &QTreeView::doubleClicked, this, [this] { Guarded([this] { lvresultDblClick(); }); });
+  new ResultTipFilter(lvallresults_, [this](int line) { return AllResultsTip(line); });
+  lvallresults_->hide();
+  outer->addWidget(lvallresults_, 1);
   outer->addSpacing(2);
 
   QToolButton* gotoEntry =
@@ -157,8 +187,14 @@ void TForm1::BuildSearchPage(QWidget* page) {
 
 void TForm1::mnusearchClick() {
   if (!CurrentCatalog.IsOpen) return;
+  SetSearchMode(false);
+  EnterSearchPage();
+}
+
+void TForm1::EnterSearchPage() {
   edkey_->clear();
   results_->Clear();
+  all_results_->Clear();
   for (size_t i = 0; i < kSearchBoxCount; ++i) search_boxes_[i]->setChecked(i != kDateBox);
   ShowPage(pagesearch_);
   // The catalog stays as it is while the page is shown.
@@ -166,6 +202,15 @@ void TForm1::mnusearchClick() {
     item->setEnabled(false);
   }
   edkey_->setFocus();
+}
+
+void TForm1::SetSearchMode(bool all) {
+  search_all_ = all;
+  search_heading_->setText(QString::fromLatin1(all ? kAllCatalogsHeading : kCatalogHeading));
+  search_heading_->adjustSize();
+  btnback_->setText(QString::fromLatin1(all && !CurrentCatalog.IsOpen ? kBackToStartPage : kBackToEditor));
+  lvresult_->setVisible(!all);
+  lvallresults_->setVisible(all);
 }
 
 catalog::SearchFields TForm1::TickedFields() const {
@@ -179,11 +224,19 @@ void TForm1::btnsearchClick() {
     return;
   }
   results_->Clear();
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+  all_results_->Clear();
   // A key with a character Windows-1252 lacks cannot be in any entry.
   const std::optional<std::string> key = ToAnsi(edkey_->text());
   if (!key) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+  if (search_all_) {
+    const std::string warning = SearchAllCatalogs(*key);
+    restore.dismiss();
+    QGuiApplication::restoreOverrideCursor();
+    if (!warning.empty()) ShowWarning(warning);
+    return;
+  }
   ScanRepaints repaints;
   catalog::Result<catalog::SearchResults> found =
       core_.Search(*key, TickedFields(), [&] { repaints.BetweenBlocks(); });
@@ -196,18 +249,28 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::btnbackClick() {
+  if (!CurrentCatalog.IsOpen) {
+    // Searching all catalogs with none open: back to the start page.
+    ShowCatalogClosed();
+    return;
+  }
   UpdateStatusbar();
   ShowPage(pagedb_);
 }
 
 int TForm1::SelectedResultLine() const {
-  const QModelIndexList rows = lvresult_->selectionModel()->selectedRows();
+  const QTreeView* list = search_all_ ? lvallresults_ : lvresult_;
+  const QModelIndexList rows = list->selectionModel()->selectedRows();
   return rows.isEmpty() ? -1 : rows.front().row();
 }
 
 void TForm1::SpeedButton2Click() {
   const int line = SelectedResultLine();
   if (line < 0) return;
+  if (search_all_) {
+    GoToEntryFoundInAllCatalogs(line);
+    return;
+  }
   SelectedRecNo = -1;
   SelectEntry(results_->Record(line));
   UpdateStatusbar();
@@ -217,22 +280,20 @@ void TForm1::SpeedButton2Click() {
 std::string TForm1::lvresultInfoTip(int line) {
   const catalog::Result<catalog::Entry> read = core_.Read(results_->Record(line));
   catalog::ThrowIfFailed(read);
-  const catalog::Entry& entry = read.value;
-  std::string tip;
-  AddTipLine(tip, "Title: ", entry.title);
-  AddTipLine(tip, "Author: ", entry.author);
-  AddTipLine(tip, "Publisher: ", entry.publisher);
-  AddTipLine(tip, "Genre: ", entry.genre);
-  AddTipLine(tip, "Year: ", std::to_string(entry.year));
-  AddTipLine(tip, "Tags: ", entry.tags);
-  AddTipLine(tip, "File: ", entry.file, false);
-  return tip;
+  return TipOf(read.value);
+}
+
+std::string TForm1::AllResultsTip(int line) {
+  const catalog::Result<catalog::Entry> read =
+      catalog::ReadCatalogEntry(core_.Folder(), all_results_->Catalog(line), all_results_->Record(line));
+  catalog::ThrowIfFailed(read);
+  return TipOf(read.value);
 }
 
 void TForm1::lvresultDblClick() {
   const int line = SelectedResultLine();
   if (line < 0) return;
-  const std::string file(results_->File(line));
+  const std::string file(search_all_ ? all_results_->File(line) : results_->File(line));
   if (!file.empty()) ShowFile(file);
 }
 

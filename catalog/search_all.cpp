@@ -6,6 +6,7 @@
 #include "catalog/catalog_fields.h"
 #include "catalog/list_collation.h"
 #include "dataset/file_dataset.h"
+#include "support/errors.h"
 #include "support/text.h"
 
 namespace catalog {
@@ -46,7 +47,12 @@ Result<T> WithCatalogTable(const CatalogsFolder& folder, const std::string& name
     table.Close();
     return value;
   });
-  if (!result) Attempt([&] { table.Close(); });
+  if (!result) {
+    Attempt([&] { table.Close(); });
+    // The failure is handed back: the engine's error state must not make the
+    // caller's next step fail too.
+    support::ClearErrorCode();
+  }
   return result;
 }
 

@@ -64,7 +64,7 @@ TEST_F(StartupTest, MenuItemsHaveTheirCaptionsShortcutsAndStartStates) {
       {"mnuPreferences", "Preferences", {}, true, true},
       {"mnuexit", "E&xit", {}, true, true},
       {"mnusearch", "Search in current catalog", QKeySequence(Qt::CTRL | Qt::Key_F), true, false},
-      {"mnuSearchAll", "Search in all catalogs", {}, false, true},
+      {"mnuSearchAll", "Search in all catalogs", {}, true, true},
       {"mnustatistics", "&Statistics...", {}, true, false},
   };
   for (const MenuItem& item : items) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "support/errors.h"
 #include "tests/catalog/catalog_fixture.h"
 #include "tests/common/dbf_builder.h"
 
@@ -99,6 +100,8 @@ TEST_F(SearchAllTest, CatalogsThatCannotBeSearchedAreNamedAndTheOthersSearched) 
   EXPECT_EQ(all.unsearched[0].failure.text, "Field 'title' not found");
   EXPECT_EQ(all.unsearched[1].failure.code, 32);
   EXPECT_EQ(all.unsearched[1].failure.advice, catalog::kInUseAdvice);
+  // The failures were handed back: no error stays recorded for the next step.
+  EXPECT_EQ(support::ErrorCode(), 0);
   // Nothing was left open: the catalogs can be had alone.
   held.Close();
   platform::File alone;
