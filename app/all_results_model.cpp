@@ -44,10 +44,11 @@ QVariant AllResultsModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return index.column() == kCatalog ? ToQt(Catalog(row)) : ToQt(Title(row));
+    // The title is marked, not the catalog's name beside it.
     case Qt::FontRole:
-      return IsMarked(row) ? QVariant(MarkedFont()) : QVariant();
+      return index.column() == kTitle && IsMarked(row) ? QVariant(MarkedFont()) : QVariant();
     case Qt::ForegroundRole:
-      return IsMarked(row) ? QVariant(QColor(Qt::blue)) : QVariant();
+      return index.column() == kTitle && IsMarked(row) ? QVariant(QColor(Qt::blue)) : QVariant();
     default:
       return {};
   }

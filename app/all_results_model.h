@@ -1,6 +1,6 @@
 // The lines of the search in all catalogs: one per found entry, grouped by
 // catalog in the order the search gives, each showing the catalog's name and
-// the entry's title. Lines of entries with an attached file are drawn blue,
+// the entry's title. Titles of entries with an attached file are drawn blue,
 // bold and underlined, as on the search page. Texts stay engine text and are
 // converted only for the lines the view draws.
 #pragma once

@@ -330,7 +330,9 @@ class TForm1 : public QMainWindow {
   bool search_all_ = false;
 
   // The start page: a sentence on what to do, the catalogs, their names.
+  QLabel* lblstart_ = nullptr;
   QLabel* lblstarthint_ = nullptr;
+  QBoxLayout* start_buttons_ = nullptr;
   QTreeWidget* lvcatalogs_ = nullptr;
   std::vector<std::string> start_catalogs_;
 };

@@ -3,12 +3,14 @@
 // a double click or Enter opens one; New Catalog and Open Catalog beside
 // them; on a first start, what to do first.
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/app_style.h"
 #include "app/main_window.h"
@@ -45,10 +47,17 @@ QString CountProblemText(catalog::CountProblem problem) {
   return {};
 }
 
+// The day and the time to the minute, written as the user's language writes
+// them.
 QString ChangeText(const std::optional<std::chrono::system_clock::time_point>& when) {
   if (!when) return {};
   const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(when->time_since_epoch()).count();
-  return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat);
+  const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+  const QLocale locale;
+  QString time_format = locale.timeFormat(QLocale::ShortFormat);
+  time_format.remove(QStringLiteral(":ss"));
+  return locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
+         locale.toString(local.time(), time_format);
 }
 
 QTreeWidgetItem* CatalogLine(const catalog::CatalogOverview& overview) {
@@ -67,10 +76,13 @@ void TForm1::BuildStartPage(QWidget* page) {
   auto* outer = new QVBoxLayout(page);
   outer->setContentsMargins(16, 16, 16, 12);
   outer->setSpacing(8);
+  // This stretch and the one at the end share the page's height when there
+  // is no list to show: the welcome stands in the middle.
+  outer->addStretch(0);
 
-  QLabel* heading = AddLabel(page, "lblstart", QStringLiteral("Your Catalogs"));
-  heading->setFont(HeadingFont());
-  outer->addWidget(heading);
+  lblstart_ = AddLabel(page, "lblstart", QString());
+  lblstart_->setFont(HeadingFont());
+  outer->addWidget(lblstart_);
   lblstarthint_ = AddLabel(page, "lblstarthint", QString());
   lblstarthint_->setWordWrap(true);
   outer->addWidget(lblstarthint_);
@@ -91,8 +103,17 @@ void TForm1::BuildStartPage(QWidget* page) {
   header->setSectionsMovable(false);
   header->setStretchLastSection(false);
   header->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
-  header->setSectionResizeMode(kEntriesColumn, QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(kChangedColumn, QHeaderView::ResizeToContents);
+  // Room for a count of millions and a date with its time, and space
+  // between the columns.
+  header->setSectionResizeMode(kEntriesColumn, QHeaderView::Fixed);
+  header->setSectionResizeMode(kChangedColumn, QHeaderView::Fixed);
+  const QFontMetrics metrics = lvcatalogs_->fontMetrics();
+  constexpr int kColumnPadding = 24;
+  header->resizeSection(kEntriesColumn, std::max(metrics.horizontalAdvance(QStringLiteral("Entries")),
+                                                 metrics.horizontalAdvance(QLocale().toString(10'000'000))) +
+                                            kColumnPadding);
+  const auto widest_change = std::chrono::system_clock::time_point(std::chrono::seconds(1'798'757'940));  // 28 Dec 2026, late
+  header->resizeSection(kChangedColumn, metrics.horizontalAdvance(ChangeText(widest_change)) + kColumnPadding);
   // A double click and Enter both activate a line.
   connect(lvcatalogs_, &QTreeWidget::activated, this,
           [this](const QModelIndex& index) { Guarded([&] { lvcatalogsActivated(index.row()); }); });
@@ -104,12 +125,12 @@ void TForm1::BuildStartPage(QWidget* page) {
   QToolButton* btnopen = AddSizedButton(page, "btnopencatalog", 110, 25, QStringLiteral("Open Catalog"),
                                         QStringLiteral("Choose a catalog to open from a list"));
   connect(btnopen, &QToolButton::clicked, mnuopen_, &QAction::trigger);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnnew);
-  buttons->addWidget(btnopen);
-  buttons->addStretch(1);
-  outer->addLayout(buttons);
-  // Takes the page's height when there is no list to show.
+  start_buttons_ = new QHBoxLayout;
+  start_buttons_->addStretch(0);
+  start_buttons_->addWidget(btnnew);
+  start_buttons_->addWidget(btnopen);
+  start_buttons_->addStretch(1);
+  outer->addLayout(start_buttons_);
   outer->addStretch(0);
 }
 
@@ -122,8 +143,14 @@ void TForm1::RefreshStartPage() {
     start_catalogs_.push_back(overview.name);
   }
   const bool none = catalogs.empty();
+  lblstart_->setText(none ? QStringLiteral("Welcome to Tomekeep") : QStringLiteral("Your Catalogs"));
   lblstarthint_->setText(QString::fromLatin1(none ? kFirstStartHint : kOpenHint));
   lvcatalogs_->setVisible(!none);
+  // Without catalogs the welcome and its buttons are centred on the page.
+  const Qt::Alignment alignment = none ? Qt::AlignHCenter : Qt::AlignLeft;
+  lblstart_->setAlignment(alignment);
+  lblstarthint_->setAlignment(alignment);
+  start_buttons_->setStretch(0, none ? 1 : 0);
   if (!none) {
     // The most recent catalog is chosen, so that Enter opens it.
     lvcatalogs_->setCurrentItem(lvcatalogs_->topLevelItem(0));

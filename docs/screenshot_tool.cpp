@@ -2,7 +2,8 @@
 // first start, the editor after a catalog was created and an entry added, and
 // the search page with results and the tooltip of one of them, the editor
 // showing an entry's cover, the statistics window and the audio window
-// playing a file, each through the same widgets a user works with. Runs on any display, for example Xvfb:
+// playing a file, the start page with three catalogs and a search in all of
+// them, each through the same widgets a user works with. Runs on any display, for example Xvfb:
 // docs/make-screenshots
 #include <QAction>
 #include <QApplication>
@@ -50,7 +51,7 @@ class ScriptedDialogs : public app::ModalServices {
       : audio_picture_(std::move(audioPicture)), statistics_picture_(std::move(statisticsPicture)) {}
   void ShowModal(QDialog& dialog) override {
     if (dialog.objectName() == "catalognewfrm") {
-      dialog.findChild<QLineEdit*>("catalogname")->setText("Books");
+      dialog.findChild<QLineEdit*>("catalogname")->setText(next_catalog_);
       dialog.findChild<QAbstractButton*>("btnok")->click();
     } else if (dialog.objectName() == "importfrm") {
       dialog.show();
@@ -80,8 +81,11 @@ class ScriptedDialogs : public app::ModalServices {
     import_picture_ = picture;
   }
   bool SavedImport() const { return saved_import_; }
+  // The name the next new catalog is given.
+  void NameNextCatalog(const QString& name) { next_catalog_ = name; }
 
  private:
+  QString next_catalog_ = QStringLiteral("Library");
   QString audio_picture_;
   QString statistics_picture_;
   bool saved_audio_ = false;
@@ -223,6 +227,21 @@ bool SaveSearch(app::TForm1& form, const QString& key, const QString& path) {
   return SaveScreen(form, path);
 }
 
+// The search in all catalogs after looking for `key`, the mouse resting on
+// the first line.
+bool SaveSearchAll(app::TForm1& form, const QString& key, const QString& path) {
+  form.findChild<QAction*>("mnuSearchAll")->trigger();
+  Type(form, "edkey", key);
+  form.findChild<QAbstractButton*>("btnsearch")->click();
+  auto* results = form.findChild<QTreeView*>("lvallresults");
+  results->selectionModel()->select(results->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  const QPoint spot = results->visualRect(results->model()->index(0, 1)).center();
+  QHelpEvent hover(QEvent::ToolTip, spot, results->viewport()->mapToGlobal(spot));
+  QApplication::sendEvent(results->viewport(), &hover);
+  return SaveScreen(form, path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,7 +269,7 @@ int main(int argc, char** argv) {
     app::TForm1 form(app::CatalogsFolderIn(programFolder), app::SettingsFileIn(programFolder));
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) return 1;
-    if (!Save(form, folder + "/start-page.png")) code = 1;
+    if (!Save(form, folder + "/start-page-first.png")) code = 1;
 
     form.mnunewClick();
     Type(form, "edtitle", "The Left Hand of Darkness");
@@ -309,6 +328,29 @@ int main(int argc, char** argv) {
     }
     form.ShowFile(song.toStdString());
     if (!modals.SavedAudio()) code = 1;
+
+    // Two more catalogs, then the start page listing all three and a search
+    // in all of them.
+    static constexpr Book kRecords[] = {
+        {"Blue", "Joni Mitchell", "Reprise", "Folk", "1971", "vinyl", "/home/reader/Music/blue.flac"},
+        {"Blue Lines", "Massive Attack", "Wild Bunch", "Trip Hop", "1991", "bristol", ""},
+        {"Rhapsody in Blue", "George Gershwin", "Columbia", "Classical", "1924", "piano", ""},
+        {"A Love Supreme", "John Coltrane", "Impulse!", "Jazz", "1965", "", ""},
+    };
+    static constexpr Book kFilms[] = {
+        {"Blue Velvet", "David Lynch", "De Laurentiis", "Thriller", "1986", "dvd", ""},
+        {"Three Colours: Blue", "Krzysztof Kieslowski", "MK2", "Drama", "1993", "trilogy", ""},
+        {"Stalker", "Andrei Tarkovsky", "Mosfilm", "Science Fiction", "1979", "", ""},
+    };
+    modals.NameNextCatalog(QStringLiteral("Music"));
+    form.mnunewClick();
+    for (const Book& book : kRecords) AddBook(form, book);
+    modals.NameNextCatalog(QStringLiteral("Films"));
+    form.mnunewClick();
+    for (const Book& book : kFilms) AddBook(form, book);
+    form.mnucloseClick();
+    if (!Save(form, folder + "/start-page.png")) code = 1;
+    if (!SaveSearchAll(form, "blue", folder + "/search-all.png")) code = 1;
     form.close();
   }
   app::InstallModalServices(nullptr);
