@@ -3,12 +3,17 @@
 // too long to echo whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "memo/memo_lock.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "tests/common/engine_fixture.h"
 #include "tests/common/file_size_limit.h"
+#include "tests/common/second_process.h"
 #include "tests/tools/command_fixture.h"
 
 namespace {
@@ -71,6 +76,28 @@ TEST_F(AppendInputTest, ThreeWritersOnAnIndexedMemoTableAllFinish) {
       ASSERT_NE(at, std::string::npos) << row;
     }
   }
+}
+
+// The memo file's lock is waited for as long as the append lock: a writer
+// that holds it for 5 seconds (longer than the memo lock used to be waited
+// for) does not make the append give up.
+TEST_F(AppendInputTest, TheMemoLockIsWaitedForAsLongAsTheAppendLock) {
+  MemoTable();
+  const std::string memo_file = platform::ResolveCaseInsensitive(temp_.File("books.dbt"));
+  testing_support::SecondProcess other([&memo_file](platform::File& held) {
+    if (held.Open(memo_file, platform::kModeShared) != 0) return 1;
+    return held.LockRange(memo::kMemoLockOffset, memo::kMemoLockLength);
+  });
+  ASSERT_EQ(other.SetupResult(), 0);
+  std::thread release([&other] {
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    other.Release();
+  });
+  const ProgramResult result = Run({"append", "books"}, WriterInput("late", 2, 10));
+  release.join();
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "2 records appended\n");
+  EXPECT_EQ(result.exit_code, 0);
 }
 
 // A write that fails part-way (here the memo file may not grow beyond six
