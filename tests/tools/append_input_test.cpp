@@ -184,14 +184,16 @@ TEST_F(AppendInputTest, MessagesShowValuesCutAndNameTheCodePage) {
     std::string input;
     std::string err;
   };
-  const std::string huge(10 * 1024 * 1024, '7');
+  // A cell of a megabyte: long enough that echoing it whole would drown the
+  // message, short enough to pass quickly through every build.
+  const std::string huge(1024 * 1024, '7');
   const std::string long_text = "\xC5\x81" + std::string(99, 'o');
   const std::vector<Case> cases = {
       {{"append", "books"}, "YEAR\n" + huge + "x\n",
-       "line 2, column 1 (YEAR): \"" + std::string(60, '7') + "\xE2\x80\xA6\" (10,485,761 characters) is not a number"
+       "line 2, column 1 (YEAR): \"" + std::string(60, '7') + "\xE2\x80\xA6\" (1,048,577 characters) is not a number"
        " (nothing was appended)\n"},
       {{"append", "books"}, "YEAR\n" + huge + "\n",
-       "line 2, column 1 (YEAR): \"" + std::string(60, '7') + "\xE2\x80\xA6\" (10,485,760 characters) does not fit "
+       "line 2, column 1 (YEAR): \"" + std::string(60, '7') + "\xE2\x80\xA6\" (1,048,576 characters) does not fit "
        "in N(4) (nothing was appended)\n"},
       {{"append", "books"}, "NOTES\n" + long_text + "\n",
        "line 2, column 1 (NOTES): \"\xC5\x81" + std::string(59, 'o') + "\xE2\x80\xA6\" (100 characters) holds \"\xC5\x81\""
