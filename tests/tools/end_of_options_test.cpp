@@ -2,6 +2,7 @@
 // taken as a name, also when it starts with "-".
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,7 +21,20 @@ struct DashCase {
   std::string out;
 };
 
-class EndOfOptionsTest : public testing_support::CommandTest {};
+class EndOfOptionsTest : public testing_support::CommandTest {
+ protected:
+  // import-music runs GStreamer: it gets the settings the audio tests run it
+  // under (GLib's allocator, the leak suppressions of a sanitizer build).
+  ProgramResult RunCommand(const std::vector<std::string>& args, const std::string& input) const {
+    if (args[0] != "import-music") return Run(args, input);
+    std::vector<std::string> argv = {"env", "G_SLICE=always-malloc", "G_DEBUG=gc-friendly",
+                                     "LSAN_OPTIONS=suppressions=" GSTREAMER_SUPPRESSIONS
+                                     ":fast_unwind_on_malloc=0:print_suppressions=0",
+                                     std::getenv("TOMEKEEP_DB")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testing_support::RunProgram(argv, temp_.Path(), input);
+  }
+};
 
 // One run of every command on files whose names start with "-", in an order
 // in which each finds what the ones before it made.
@@ -52,7 +66,7 @@ TEST_F(EndOfOptionsTest, EveryCommandTakesNamesStartingWithADashAfterIt) {
   };
   for (const DashCase& c : cases) {
     SCOPED_TRACE(c.args[0]);
-    const ProgramResult result = Run(c.args, c.input);
+    const ProgramResult result = RunCommand(c.args, c.input);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_code, 0);
     if (c.args[0] == "info") {
