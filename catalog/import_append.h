@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalog/import_entry.h"
+#include "support/lock_wait.h"
 
 namespace catalog {
 
@@ -33,8 +34,10 @@ struct AppendResult {
   std::string message;  // for kFailed: what happened, the engine's text included
 };
 
-// How long an import waits for another program's append lock.
-inline constexpr int kAppendLockWaitMilliseconds = 10000;
+// How long an import waits for another program's append lock: the writers'
+// common wait.
+inline constexpr int kAppendLockWaitMilliseconds =
+    static_cast<int>(std::chrono::milliseconds(support::kLockWait).count());
 
 // Appends the entries to the catalog table at `path` (engine text).
 AppendResult AppendEntries(const std::string& path, const std::vector<const ImportedEntry*>& entries,

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/utf8.h"
+
 namespace catalog {
 
 bool CsvImport::ReadFile(const std::string& path, std::string& error) {
@@ -62,7 +64,8 @@ ImportSource CsvImport::Source() const {
   ImportSource source;
   for (int field = 0; field < kEntryFieldCount; ++field) {
     const int column = mapping_.ColumnOf(field);
-    source.labels[field] = column == kNoColumn ? std::string("no column") : "column \"" + columns_[column] + "\"";
+    source.labels[field] =
+        column == kNoColumn ? std::string("no column") : "column " + platform::QuotedExcerpt(columns_[column]);
   }
   source.rows.reserve(rows_.size());
   for (const CsvRow& row : rows_) source.rows.push_back(MakeRow(row));

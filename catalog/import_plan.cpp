@@ -57,7 +57,7 @@ class RowChecker {
       return;
     }
     planned.mended = true;
-    Add(row, kYearField, ProblemKind::kNotAYear, "\"" + row.values[kYearField] + "\" is not a year");
+    Add(row, kYearField, ProblemKind::kNotAYear, platform::QuotedExcerpt(row.values[kYearField]) + " is not a year");
   }
 
   void CheckTextValue(const SourceRow& row, int field, PlannedEntry& planned) {
@@ -72,7 +72,7 @@ class RowChecker {
       std::string character;
       platform::AppendUtf8(character, checked.first_unstorable);
       Add(row, field, ProblemKind::kUnstorable,
-          "\"" + value + "\" holds \"" + character + "\" (" + CodePointName(checked.first_unstorable) +
+          platform::QuotedExcerpt(value) + " holds \"" + character + "\" (" + CodePointName(checked.first_unstorable) +
               "), which the catalog cannot store");
     }
     if (checked.too_long) {

@@ -91,6 +91,17 @@ bool BuildHeader(std::span<FieldEntry> definitions, bool has_memo, uint8_t memo_
   return true;
 }
 
+// The first name that two normalised definitions share, or empty: the second
+// field could never be reached by its name.
+std::string RepeatedName(std::span<const FieldEntry> definitions) {
+  for (size_t i = 1; i < definitions.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (definitions[i].name == definitions[j].name) return definitions[i].name;
+    }
+  }
+  return {};
+}
+
 // Creates the file and writes the header; the I/O result. The file stays open
 // for the close that follows only on success.
 int WriteNewTable(WorkArea& table, const std::vector<uint8_t>& header) {
@@ -140,6 +151,10 @@ void CreateDbfWithMemoStyle(const std::string& file_name, std::span<FieldEntry> 
   std::vector<uint8_t> header;
   if (!BuildHeader(definitions, has_memo, memo_version, header)) {
     support::SetError(support::kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
+    return;
+  }
+  if (const std::string repeated = RepeatedName(definitions); !repeated.empty()) {
+    support::SetError(support::kInvalidFieldType, "Field name " + repeated + " is given twice [CreateDBF]");
     return;
   }
   WorkArea table;  // scratch state, never entered in the work-area table

@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/lock_wait.h"
+
 namespace mdx {
 
 enum class SemaphoreAction : uint8_t {
@@ -83,7 +85,7 @@ struct SemaphoreView {
 SemaphoreView SemaphoreState(uint8_t area);
 
 struct SemaphoreWaits {
-  std::chrono::milliseconds region_lock{10000};
+  std::chrono::milliseconds region_lock{support::kLockWait};
   std::chrono::milliseconds readers{100000};
   std::chrono::milliseconds pause{10};
 };

@@ -1,8 +1,6 @@
 #include "memo/memo_lock.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "engine/internal/little_endian.h"
@@ -10,6 +8,7 @@
 #include "memo/memo_errors.h"
 #include "platform/io_result.h"
 #include "support/errors.h"
+#include "support/lock_wait.h"
 
 namespace memo {
 
@@ -20,17 +19,9 @@ constexpr uint64_t kNewDbase3Length = 513;
 
 bool TakeMemoLock(MemoDescriptor& memo) {
   if (memo.locked) return true;
-  int pause = kMemoLockFirstPauseMs;
-  for (int attempt = 1; attempt <= kMemoLockAttempts; ++attempt) {
-    if (memo.file.LockRange(kMemoLockOffset, kMemoLockLength) == platform::kIoOk) {
-      memo.locked = true;
-      return true;
-    }
-    if (attempt == kMemoLockAttempts) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-    pause = std::min(pause * 2, kMemoLockLongestPauseMs);
-  }
-  return false;
+  memo.locked = support::WaitForLock(
+      [&] { return memo.file.LockRange(kMemoLockOffset, kMemoLockLength) == platform::kIoOk; });
+  return memo.locked;
 }
 
 bool AddToCounter(MemoDescriptor& memo, uint32_t reads) {

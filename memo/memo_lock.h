@@ -12,12 +12,9 @@ namespace memo {
 // The byte locked in the memo file, far beyond the end of any memo file.
 constexpr uint64_t kMemoLockOffset = 0x40000000;
 constexpr uint64_t kMemoLockLength = 1;
-// Lock attempts before giving up, and the pause after the first refused one;
-// each pause doubles up to the longest (about 3.8 seconds in all), so that a
-// writer on a busy machine, or one waiting for its flush, is waited for.
-constexpr int kMemoLockAttempts = 11;
-constexpr int kMemoLockFirstPauseMs = 20;
-constexpr int kMemoLockLongestPauseMs = 640;
+// A refused lock is tried again for the writers' common wait
+// (support/lock_wait.h), as long as the append and record locks are waited
+// for, so that a writer behind others that add memos is not the one to give up.
 
 // Locks the current table's memo file when the table is shared, then pads the
 // file with zeros to its block-aligned end, where a new memo goes (over the end

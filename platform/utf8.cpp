@@ -1,5 +1,7 @@
 #include "platform/utf8.h"
 
+#include <string>
+
 namespace platform {
 
 void AppendUtf8(std::string& text, char32_t code_point) {
@@ -55,6 +57,34 @@ std::optional<char32_t> NextUtf8CodePoint(std::string_view text, std::size_t& at
   if (code_point >= 0xD800 && code_point <= 0xDFFF) return std::nullopt;
   at += length;
   return code_point;
+}
+
+std::size_t InvalidUtf8Offset(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+    } else if (!NextUtf8CodePoint(text, at)) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string QuotedExcerpt(std::string_view utf8, std::size_t shown) {
+  std::size_t characters = 0;
+  std::size_t cut = utf8.size();
+  for (std::size_t at = 0; at < utf8.size(); ++characters) {
+    if (characters == shown) cut = at;
+    if (!NextUtf8CodePoint(utf8, at)) ++at;
+  }
+  if (characters <= shown) return "\"" + std::string(utf8) + "\"";
+  return "\"" + std::string(utf8.substr(0, cut)) + "\u2026\" (" + GroupedCount(characters) + " characters)";
+}
+
+std::string GroupedCount(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
 }
 
 }  // namespace platform

@@ -19,4 +19,20 @@ void AppendUtf8(std::string& text, char32_t code_point);
 // point has exactly one byte sequence.
 std::optional<char32_t> NextUtf8CodePoint(std::string_view text, std::size_t& at);
 
+// Where the first byte lies that is no well-formed UTF-8 (as NextUtf8CodePoint
+// reads it), counted from 0; npos when the whole text is UTF-8.
+std::size_t InvalidUtf8Offset(std::string_view text);
+
+// How many characters of a value a message shows.
+inline constexpr std::size_t kShownCharacters = 60;
+
+// A value as a message shows it: in double quotes, and when it is longer than
+// `shown` characters, its first ones, "…" and its whole length:
+// "Aaaaaaaa…" (10,485,760 characters). Bytes that are no UTF-8 count as one
+// character each.
+std::string QuotedExcerpt(std::string_view utf8, std::size_t shown = kShownCharacters);
+
+// A count with its thousands grouped by commas, as messages write it: 1,690.
+std::string GroupedCount(std::size_t count);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 #include "support/dates.h"
 #include "support/numbers.h"
 #include "support/settings.h"
@@ -73,7 +74,8 @@ std::string CodePageProblem(bool oem_table, const std::string& text) {
     for (char c : text) {
       const unsigned char byte = static_cast<unsigned char>(c);
       if (platform::OemToAnsiChar(platform::AnsiToOemChar(byte)) != byte) {
-        return "the character " + AnsiToUtf8(std::string(1, c)) + " cannot be stored in an OEM (code page 850) table";
+        return QuotedValue(text) + " holds \"" + AnsiToUtf8(std::string(1, c)) + "\", which a table in " +
+               CodePageName(oem_table) + " cannot store";
       }
     }
   }
@@ -90,17 +92,19 @@ std::string ReadText(const engine::FieldEntry& field, bool oem_table, const std:
 
 std::string ReadDate(const std::string& text, CellValue& value) {
   const std::optional<std::string> display = DisplayDate(text);
-  if (!display) return "\"" + AnsiToUtf8(text) + "\" is not a date (write YYYY-MM-DD)";
+  if (!display) return QuotedValue(text) + " is not a date (write YYYY-MM-DD)";
   value.text = *display;
   return {};
 }
 
 std::string ReadNumber(const engine::FieldEntry& field, const std::string& text, CellValue& result) {
   const std::optional<NumberParts> parts = ParseNumber(text);
-  if (!parts) return "\"" + AnsiToUtf8(text) + "\" is not a number";
+  if (!parts) return QuotedValue(text) + " is not a number";
   const std::string canonical = CanonicalNumber(*parts, field.decimals);
-  const std::string too_wide = support::TrimBlanks(text) + " does not fit in " + FieldShape(field);
-  if (canonical.empty()) return support::TrimBlanks(text) + " has more decimals than " + FieldShape(field) + " holds";
+  const std::string trimmed = support::TrimBlanks(text);
+  const std::string shown = trimmed.size() <= platform::kShownCharacters ? trimmed : QuotedValue(trimmed);
+  const std::string too_wide = shown + " does not fit in " + FieldShape(field);
+  if (canonical.empty()) return shown + " has more decimals than " + FieldShape(field) + " holds";
   double value = 0;
   std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
   if (field.decimals == 0) {
@@ -167,7 +171,7 @@ std::string ReadCell(const engine::FieldEntry& field, bool oem_table, const std:
       return ReadNumber(field, text, value);
     case 'L': {
       const std::optional<bool> flag = ParseFlag(text);
-      if (!flag) return "\"" + AnsiToUtf8(text) + "\" is not a logical value (write T or F)";
+      if (!flag) return QuotedValue(text) + " is not a logical value (write T or F)";
       value.flag = *flag;
       return {};
     }
@@ -177,22 +181,18 @@ std::string ReadCell(const engine::FieldEntry& field, bool oem_table, const std:
   }
 }
 
-void StoreCell(engine::Table& table, int n, const CellValue& value) {
+bool StoreCell(engine::Table& table, int n, const CellValue& value) {
   switch (table.FieldAt(n).type) {
     case 'C':
     case 'D':
-      table.SetText(n, value.text);
-      break;
+      return table.SetText(n, value.text);
     case 'N':
     case 'F':
-      table.SetNumber(n, value.number);
-      break;
+      return table.SetNumber(n, value.number);
     case 'L':
-      table.SetLogical(n, value.flag);
-      break;
-    default:  // M: the text becomes a new memo (a failure is left in the error state)
-      table.SetMemo(n, value.text);
-      break;
+      return table.SetLogical(n, value.flag);
+    default:  // M: the text becomes a new memo
+      return table.SetMemo(n, value.text);
   }
 }
 
@@ -201,14 +201,14 @@ std::optional<engine::SearchValue> SearchValueFor(const engine::FieldEntry& fiel
   switch (field.type) {
     case 'D': {
       const std::optional<std::string> display = DisplayDate(text);
-      if (!display) problem = "\"" + AnsiToUtf8(text) + "\" is not a date (write YYYY-MM-DD)";
+      if (!display) problem = QuotedValue(text) + " is not a date (write YYYY-MM-DD)";
       if (!display) return std::nullopt;
       return engine::SearchValue(*display);
     }
     case 'N':
     case 'F': {
       const std::optional<NumberParts> parts = ParseNumber(text);
-      if (!parts) problem = "\"" + AnsiToUtf8(text) + "\" is not a number";
+      if (!parts) problem = QuotedValue(text) + " is not a number";
       if (!parts) return std::nullopt;
       const std::string digits = (parts->negative ? "-" : "") + parts->whole + "." + parts->fraction + "0";
       double value = 0;
@@ -217,7 +217,7 @@ std::optional<engine::SearchValue> SearchValueFor(const engine::FieldEntry& fiel
     }
     case 'L': {
       const std::optional<bool> flag = ParseFlag(text);
-      if (!flag) problem = "\"" + AnsiToUtf8(text) + "\" is not a logical value (write T or F)";
+      if (!flag) problem = QuotedValue(text) + " is not a logical value (write T or F)";
       if (!flag) return std::nullopt;
       return engine::SearchValue(*flag);
     }

@@ -40,9 +40,10 @@ struct CellValue {
 std::string ReadCell(const engine::FieldEntry& field, bool oem_table, const std::string& text, CellValue& value);
 
 // Puts a value that ReadCell accepted into field n of the table's field
-// buffer; a memo text is added to the memo file first (a failure is left in
-// the error state).
-void StoreCell(engine::Table& table, int n, const CellValue& value);
+// buffer; a memo text is added to the memo file first. False after an error
+// (left in the error state, which the next engine call clears: read it
+// before storing anything else).
+bool StoreCell(engine::Table& table, int n, const CellValue& value);
 
 // A command-line value in the form Locate wants for the field; nothing (and
 // `problem` set) when it cannot be read as one.

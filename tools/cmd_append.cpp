@@ -1,6 +1,7 @@
 // tomekeep-db append TABLE [--ansi]: adds the rows of a CSV text on standard
 // input as new records. The header row names the fields; fields it does not
 // name stay blank. Every row is checked before the first one is written.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "engine/table.h"
+#include "platform/utf8.h"
+#include "support/lock_wait.h"
 #include "support/text.h"
 #include "tools/cell_values.h"
 #include "tools/commands.h"
@@ -44,12 +47,12 @@ bool MapColumns(engine::Table& table, const CsvRow& header, std::vector<int>& co
     const std::optional<std::string> name = ArgumentToAnsi(cell);
     const int f = name ? table.FieldNo(support::TrimBlanks(*name)) : 0;
     if (f == 0) {
-      problem = "line " + std::to_string(header.line) + ": the table has no field \"" + cell + "\"";
+      problem = "line " + std::to_string(header.line) + ": the table has no field " + platform::QuotedExcerpt(cell);
       return false;
     }
     for (int taken : columns) {
       if (taken == f) {
-        problem = "line " + std::to_string(header.line) + ": field \"" + cell + "\" is named twice";
+        problem = "line " + std::to_string(header.line) + ": field " + platform::QuotedExcerpt(cell) + " is named twice";
         return false;
       }
     }
@@ -59,8 +62,12 @@ bool MapColumns(engine::Table& table, const CsvRow& header, std::vector<int>& co
 }
 
 // Reads every cell of a row and, with `store`, puts the values into the field
-// buffer; the problem of the first cell that does not fit, or empty.
-std::string ReadRow(engine::Table& table, const std::vector<int>& columns, const CsvRow& row, bool store) {
+// buffer; the problem of the first cell that does not fit, or empty. Storing
+// stops at the first engine error (a memo that could not be added), which
+// `stored` then says, leaving the error to be read.
+std::string ReadRow(engine::Table& table, const std::vector<int>& columns, const CsvRow& row, bool store,
+                    bool* stored = nullptr) {
+  if (stored != nullptr) *stored = true;
   const std::string where = "line " + std::to_string(row.line) + ": ";
   if (row.cells.size() != columns.size()) {
     return where + std::to_string(row.cells.size()) + " values where the header names " +
@@ -68,19 +75,30 @@ std::string ReadRow(engine::Table& table, const std::vector<int>& columns, const
   }
   for (size_t i = 0; i < columns.size(); ++i) {
     if (columns[i] == kSkippedColumn) continue;
+    const std::string cell_where = "line " + std::to_string(row.line) + ", column " + std::to_string(i + 1) + " (" +
+                                   (columns[i] == kDeletedMark ? std::string(kDeletedColumn)
+                                                               : AnsiToUtf8(table.FieldAt(columns[i]).name)) +
+                                   "): ";
     if (columns[i] == kDeletedMark) {
       const std::string& mark = row.cells[i];
-      if (mark != "0" && mark != "1" && !mark.empty()) return where + kDeletedColumn + ": write 1 or 0";
-      if (store) table.SetDeleted(mark == "1");
+      if (mark != "0" && mark != "1" && !mark.empty()) return cell_where + "write 1 or 0";
+      if (store && !table.SetDeleted(mark == "1")) {
+        if (stored != nullptr) *stored = false;
+        return {};
+      }
       continue;
     }
     const engine::FieldEntry& field = table.FieldAt(columns[i]);
-    const std::optional<std::string> text = ArgumentToAnsi(row.cells[i]);
-    if (!text) return where + field.name + ": \"" + row.cells[i] + "\" holds characters that Windows-1252 cannot store";
+    std::string problem;
+    const std::optional<std::string> text = ValueForTable(row.cells[i], table.StoresOemText(), problem);
+    if (!text) return cell_where + problem;
     CellValue value;
-    const std::string problem = ReadCell(field, table.StoresOemText(), *text, value);
-    if (!problem.empty()) return where + field.name + ": " + problem;
-    if (store) StoreCell(table, columns[i], value);
+    problem = ReadCell(field, table.StoresOemText(), *text, value);
+    if (!problem.empty()) return cell_where + problem;
+    if (store && !StoreCell(table, columns[i], value)) {
+      if (stored != nullptr) *stored = false;
+      return {};
+    }
   }
   return {};
 }
@@ -100,12 +118,13 @@ std::string CheckRows(engine::Table& table, const std::vector<int>& columns, Csv
 
 // Appends one checked row under the append lock.
 bool AppendRow(engine::Table& table, const std::vector<int>& columns, const CsvRow& row) {
-  table.ClearRecord();
-  ReadRow(table, columns, row, true);
-  if (engine::Table::ErrorCode() != 0) return PrintEngineError() == kExitOk;
+  bool stored = false;
+  if (!table.ClearRecord()) return PrintEngineError() == kExitOk;
+  ReadRow(table, columns, row, true, &stored);
+  if (!stored) return PrintEngineError() == kExitOk;
   if (!WaitForLock([&] { return table.AppendLock(); })) {
-    PrintCommandError("append",
-                      "line " + std::to_string(row.line) + ": another program held the append lock for 10 seconds");
+    PrintCommandError("append", "line " + std::to_string(row.line) + ": another program held the append lock for " +
+                                    support::LockWaitText());
     return false;
   }
   const bool appended = table.Append();
@@ -114,12 +133,22 @@ bool AppendRow(engine::Table& table, const std::vector<int>& columns, const CsvR
   return appended;
 }
 
+// The line (from 1) that holds byte `offset` of the input.
+size_t LineAt(std::string_view input, size_t offset) {
+  return 1 + static_cast<size_t>(std::count(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
 int RunAppend(const Arguments& args) {
   SplitArguments command;
   if (!SplitFlags(args, {"--ansi"}, command) || command.words.size() != 1) return UsageError(kAppendCommand);
   const std::optional<std::string> name = ArgumentToAnsi(command.words[0]);
   if (!name) return PrintArgumentError(command.words[0]);
   const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  if (const size_t invalid = platform::InvalidUtf8Offset(input); invalid != std::string::npos) {
+    return PrintCommandError("append", "line " + platform::GroupedCount(LineAt(input, invalid)) +
+                                           ": the input is not valid UTF-8 (byte offset " +
+                                           platform::GroupedCount(invalid) + "); nothing was appended");
+  }
   CsvReader checking(input);
   CsvRow header;
   if (!checking.Next(header)) {
@@ -144,6 +173,13 @@ int RunAppend(const Arguments& args) {
   appending.Next(header);
   size_t appended = 0;
   while (appending.Next(row) && AppendRow(table, columns, row)) ++appended;
+  if (appended < rows) {
+    // The rows before stay appended: say where to go on from, so that the
+    // rest can be appended without doubling any.
+    PrintCommandError("append", platform::GroupedCount(appended) + " of " + platform::GroupedCount(rows) +
+                                    " rows appended; resume from input line " + platform::GroupedCount(row.line) +
+                                    " (with the header row before it)");
+  }
   if (!table.Close()) return PrintEngineError();
   std::printf("%zu records appended\n", appended);
   return appended == rows ? kExitOk : kExitFailure;

@@ -15,6 +15,7 @@
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/options.h"
 #include "tools/csv_records.h"
 #include "tools/expression_output.h"
 #include "tools/memo_cells.h"
@@ -128,6 +129,10 @@ struct DumpArguments {
 // [--order TAG] TABLE.
 bool ParseDumpArguments(const Arguments& args, DumpArguments& out) {
   for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == kEndOfOptions) {
+      out.tables.insert(out.tables.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
     if (args[i] == "--ansi") {
       out.ansi = true;
     } else if (args[i] == "--memo-blocks") {
@@ -151,6 +156,10 @@ parser::CompiledExpression* CompileFor(engine::Table& table, const std::string& 
   const std::optional<std::string> text = ArgumentToAnsi(utf8_text);
   if (!text) {
     failed = PrintArgumentError(utf8_text);
+    return nullptr;
+  }
+  if (const std::string problem = ExpressionLengthProblem(*text); !problem.empty()) {
+    failed = PrintCommandError("dump", "--for: " + problem);
     return nullptr;
   }
   parser::CompiledExpression* expression = table.CompileExpression(*text);

@@ -39,6 +39,9 @@ int RunEval(const Arguments& args) {
   if (!record) return UsageError(kEvalCommand);
   const std::optional<std::string> text = ArgumentToAnsi(split.words[2]);
   if (!text) return PrintArgumentError(split.words[2]);
+  if (const std::string problem = ExpressionLengthProblem(*text); !problem.empty()) {
+    return PrintCommandError("eval", problem);
+  }
   // Dates in the expression's texts are MM/DD/YYYY, as the other commands write them.
   PinValueConventions();
   engine::Table table;
@@ -49,6 +52,10 @@ int RunEval(const Arguments& args) {
   const ExpressionHolder expression(table.CompileExpression(*text));
   if (expression.get() == nullptr || table.EvaluateExpression(expression.get()) == nullptr) return PrintEngineError();
   std::printf("%s\n%s\n", ShownFigures(*expression.get()).c_str(), ShownValue(*expression.get()).c_str());
+  if (const std::string note = ValueNote(*expression.get()); !note.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "tomekeep-db eval: %s\n", note.c_str());
+  }
   return table.Close() ? kExitOk : PrintEngineError();
 }
 

@@ -8,6 +8,7 @@
 #include "catalog/import_csv.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/options.h"
 #include "tools/import_steps.h"
 
 namespace tools {
@@ -26,6 +27,10 @@ struct ImportArguments {
 bool ReadArguments(const Arguments& args, ImportArguments& out) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == kEndOfOptions) {
+      out.words.insert(out.words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
     if (arg == "--fix") {
       out.flags.fix = true;
     } else if (arg == "--keep-duplicates") {

@@ -19,6 +19,7 @@
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/options.h"
 
 namespace tools {
 
@@ -35,6 +36,10 @@ struct IndexArguments {
 // False when the arguments are not the command's.
 bool ParseIndexArguments(const Arguments& args, IndexArguments& out) {
   for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == kEndOfOptions) {
+      out.words.insert(out.words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
     if (args[i] == "--ansi") {
       out.ansi = true;
     } else if (args[i] == "--descending") {

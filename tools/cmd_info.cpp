@@ -6,6 +6,7 @@
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/options.h"
 #include "tools/memo_cells.h"
 
 namespace tools {
@@ -40,7 +41,10 @@ void PrintTable(engine::Table& table) {
   for (const engine::FieldEntry& field : table.Fields()) PrintField(field);
 }
 
-int RunInfo(const Arguments& args) {
+int RunInfo(const Arguments& arguments) {
+  SplitArguments split;
+  if (!SplitFlags(arguments, {}, split)) return UsageError(kInfoCommand);
+  const Arguments& args = split.words;
   if (args.size() != 1 || args[0].find_first_not_of(' ') == std::string::npos) return UsageError(kInfoCommand);
   // Read only, and without keeping others from the file.
   engine::Table table;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/table.h"
+#include "support/lock_wait.h"
 #include "support/text.h"
 #include "tools/cell_values.h"
 #include "tools/commands.h"
@@ -82,7 +83,7 @@ int PrintMemo(const MemoRequest& request) {
 // Writes the new memo and points the record at it, under the record's lock.
 int ReplaceMemo(engine::Table& table, int f, const std::string& text) {
   if (!WaitForLock([&] { return table.LockRecord(); })) {
-    return PrintCommandError("memo", "another program held the lock of the record for 10 seconds");
+    return PrintCommandError("memo", "another program held the lock of the record for " + support::LockWaitText());
   }
   const bool replaced = table.SetMemo(f, text) && table.Replace();
   if (!replaced) PrintEngineError();
@@ -92,8 +93,9 @@ int ReplaceMemo(engine::Table& table, int f, const std::string& text) {
 
 int SetMemo(const MemoRequest& request) {
   const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  const std::optional<std::string> text = ArgumentToAnsi(input);
-  if (!text) return PrintCommandError("memo", "the text holds characters that Windows-1252 cannot store");
+  std::string problem;
+  const std::optional<std::string> text = ValueForTable(input, !request.ansi, problem);
+  if (!text) return PrintCommandError("memo", "the text " + problem + " (nothing was changed)");
   engine::Table table;
   if (const int failed = OpenTableArgument(table, request.table, CommandTableOptions(request.ansi, false))) {
     return failed;
@@ -104,7 +106,7 @@ int SetMemo(const MemoRequest& request) {
   const int f = FindMemoField(table, request);
   if (f == 0) return kExitFailure;
   CellValue value;
-  const std::string problem = ReadCell(table.FieldAt(f), table.StoresOemText(), *text, value);
+  problem = ReadCell(table.FieldAt(f), table.StoresOemText(), *text, value);
   if (!problem.empty()) return PrintCommandError("memo", problem + " (nothing was changed)");
   const int result = ReplaceMemo(table, f, value.text);
   if (!table.Close()) return PrintEngineError();

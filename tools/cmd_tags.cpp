@@ -11,12 +11,16 @@
 #include "tools/cell_values.h"
 #include "tools/commands.h"
 #include "tools/console.h"
+#include "tools/options.h"
 
 namespace tools {
 
 namespace {
 
-int RunTags(const Arguments& args) {
+int RunTags(const Arguments& arguments) {
+  SplitArguments split;
+  if (!SplitFlags(arguments, {}, split)) return UsageError(kTagsCommand);
+  const Arguments& args = split.words;
   if (args.size() != 1 || args[0].find_first_not_of(' ') == std::string::npos) return UsageError(kTagsCommand);
   // Read only, and without keeping others from the files.
   engine::Table table;

@@ -14,6 +14,15 @@ namespace tools {
 // notation, D as YYYYMMDD (empty for the empty date), L as .T. or .F.
 std::string ShownValue(const parser::CompiledExpression& expression);
 
+// What `eval` says on stderr about the value it printed: that a text of 255
+// characters, the most an expression's text holds, may have been cut there.
+// Empty otherwise.
+std::string ValueNote(const parser::CompiledExpression& expression);
+
+// Why an expression text cannot be compiled whole - it is longer than the 255
+// characters the expression engine reads - or empty.
+std::string ExpressionLengthProblem(const std::string& ansi_text);
+
 // "TYPE LENGTH DECIMALS" of a compiled expression.
 std::string ShownFigures(const parser::CompiledExpression& expression);
 

@@ -30,6 +30,8 @@ std::string HelpText(const std::vector<ListedCommand>& commands) {
       "Options:\n"
       "      --help     display this help and exit\n"
       "      --version  output version information and exit\n"
+      "After a command, -- ends its options: what follows is a name or a value,\n"
+      "also when it starts with -.\n"
       "\n"
       "Exit status: 0 success; 1 an engine error, a refused input, a lock or table\n"
       "in use, or no matching record; 2 a usage error.\n"

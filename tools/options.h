@@ -16,7 +16,12 @@ struct SplitArguments {
   bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
 };
 
-// False when a word starting with "--" is not one of `allowed`.
+// The word that ends the options: every argument after it is a word, also
+// one that starts with "-" (a table named -x.dbf).
+inline constexpr const char* kEndOfOptions = "--";
+
+// False when a word starting with "--" before kEndOfOptions is not one of
+// `allowed`.
 bool SplitFlags(const Arguments& args, std::initializer_list<const char*> allowed, SplitArguments& out);
 
 }  // namespace tools

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/lock_wait.h"
 #include "tools/cell_values.h"
 #include "tools/console.h"
 #include "tools/lock_wait.h"
@@ -33,7 +34,7 @@ bool MarkRecord(const Command& command, engine::Table& table, int32_t r, bool (*
     return false;
   }
   if (!WaitForLock([&] { return table.LockRecord(); })) {
-    PrintCommandError(command.name, "another program held the lock of record " + std::to_string(r) + " for 10 seconds");
+    PrintCommandError(command.name, "another program held the lock of record " + std::to_string(r) + " for " + support::LockWaitText());
     return false;
   }
   const bool marked = operation(table);

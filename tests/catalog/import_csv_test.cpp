@@ -141,6 +141,35 @@ TEST_F(CsvImportTest, ControlCharactersAndMalformedRowsAreRefusedEvenWhenMending
   EXPECT_EQ(Bytes(catalog_), before);
 }
 
+// Each bad cell is named by its line and column; a value is shown cut to 60
+// characters with its whole length, however long the cell is.
+TEST_F(CsvImportTest, BadCellsAreNamedByLineAndColumnAndShownCut) {
+  struct Case {
+    std::string row;  // under "Title,Author,Publisher,Year,Genre,Tags,File"
+    std::string problem;
+  };
+  const std::string refused = ", which the catalog does not take";
+  const std::string huge(10 * 1024 * 1024, '9');
+  const std::vector<Case> cases = {
+      {std::string("A,B,C\0D,1,,,\n", 14), "line 2, column \"Publisher\": holds the control character U+0000" + refused},
+      {"A,,,,Ge\x07nre,,\n", "line 2, column \"Genre\": holds the control character U+0007" + refused},
+      {"A,,,,,\"t\x7F\",\n", "line 2, column \"Tags\": holds the control character U+007F" + refused},
+      {"A,,,,,,\xC2\x85path\n", "line 2, column \"File\": holds the control character U+0085" + refused},
+      {"A,,,x" + huge + ",,,\n",
+       "line 2, column \"Year\": \"x" + std::string(59, '9') + "\xE2\x80\xA6\" (10,485,761 characters) is not a year"},
+      {"A,\xC5\x81" + std::string(199, 'u') + ",,,,,\n",
+       "line 2, column \"Author\": \"\xC5\x81" + std::string(59, 'u') +
+           "\xE2\x80\xA6\" (200 characters) holds \"\xC5\x81\" (U+0141), which the catalog cannot store"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem.substr(0, 60));
+    const catalog::ImportPlan plan = Plan("Title,Author,Publisher,Year,Genre,Tags,File\n" + c.row);
+    const std::vector<std::string> texts = ProblemTexts(plan);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], c.problem);
+  }
+}
+
 TEST_F(CsvImportTest, MalformedCsvNamesItsLine) {
   std::string error;
   EXPECT_FALSE(file_.ReadBytes("Title\n\"Dune\nEmma\n", error));

@@ -217,7 +217,7 @@ TEST_F(IndexStepTest, ABuildThatFailsFailsTheOpenWithItsErrorAndFreesTheTable) {
       // Not cut to 220 characters, which would index another expression.
       {"a key of 221 characters",
        {"LONG,F,F,TITLE+" + std::string(210, ' ') + "TITLE", ""},
-       "Error # 300 (Undefined error)\r\nExpression length exceeds 100 bytes"},
+       "Error # 300 (Expression too long)\r\nExpression length exceeds 100 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

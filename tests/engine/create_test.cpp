@@ -226,8 +226,28 @@ TEST_F(CreateTest, InvalidDefinitionsFailWithoutTouchingAnyFile) {
   EXPECT_EQ(ReadAllBytes(existing), old_bytes);
 }
 
+TEST_F(CreateTest, FieldNamesThatMeetAfterNormalisingAreRefused) {
+  struct Case {
+    std::vector<FieldEntry> fields;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {{{"a", 'C', 5, 0}, {"A", 'C', 5, 0}}, "Field name A is given twice [CreateDBF]"},
+      {{{"Title", 'C', 5, 0}, {"year", 'N', 4, 0}, {" TITLE ", 'M', 10, 0}}, "Field name TITLE is given twice [CreateDBF]"},
+      {{{"description1", 'C', 5, 0}, {"Description2", 'C', 5, 0}}, "Field name DESCRIPTIO is given twice [CreateDBF]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.detail);
+    std::vector<FieldEntry> fields = c.fields;
+    engine::CreateDbf(temp_.File("new.dbf"), fields);
+    ExpectError(211, c.detail);
+  }
+  EXPECT_EQ(FolderEntries(temp_.Path()), std::vector<std::string>{});
+}
+
 TEST_F(CreateTest, All255FieldsFit) {
-  std::vector<FieldEntry> fields(255, FieldEntry{"f", 'C', 255, 0});
+  std::vector<FieldEntry> fields;
+  for (int i = 1; i <= 255; ++i) fields.push_back(FieldEntry{"f" + std::to_string(i), 'C', 255, 0});
   engine::CreateDbf(temp_.File("wide.dbf"), fields);
   ExpectNoError();
   const Bytes bytes = ReadAllBytes(temp_.File("wide.dbf"));

@@ -132,7 +132,7 @@ TEST_F(ExpressionTest, ACharacterWithCode255EndsTheInput) {
 
 TEST_F(ExpressionTest, TheComposedMessageNamesCode351) {
   ASSERT_EQ(parser::AssignExpr("1 +"), nullptr);
-  EXPECT_EQ(support::LastErrorText(), "Error # 351 (Undefined error)\r\n" + Detail(kSyntax, "[1 +]"));
+  EXPECT_EQ(support::LastErrorText(), "Error # 351 (Error in expression)\r\n" + Detail(kSyntax, "[1 +]"));
 }
 
 TEST_F(ExpressionTest, ACompilationClearsAnEarlierParserError) {

@@ -103,7 +103,7 @@ TEST_F(ExpressionTest, DivisionByZeroWithReportingOnRaises) {
     ADD_FAILURE() << "no exception";
   } catch (const support::EVexalError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "Error # 358 (Undefined error)\r\nError during evaluation: Divide by 0 [Evaluate/Engine]");
+              "Error # 358 (Error during evaluation)\r\nError during evaluation: Divide by 0 [Evaluate/Engine]");
   }
   parser::FreeExpression(e);
 }

@@ -66,5 +66,45 @@ TEST(Utf8, MalformedSequencesAreRefusedWithoutMoving) {
   EXPECT_EQ(NextUtf8CodePoint("abc", at), std::nullopt);  // at the end
 }
 
+TEST(Utf8, TheFirstMalformedByteIsFoundByItsOffset) {
+  const struct {
+    std::string text;
+    std::size_t offset;
+  } cases[] = {
+      {"", std::string::npos},
+      {"plain", std::string::npos},
+      {"Émile €", std::string::npos},
+      {"\xFF", 0},
+      {"ab\xE2\x82", 2},
+      {"Émile\xE9t\xE9", 6},
+      {"ok\xC3(", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InvalidUtf8Offset(c.text), c.offset) << testing::PrintToString(c.text);
+}
+
+TEST(Utf8, MessagesShowLongValuesCut) {
+  const struct {
+    std::string text;
+    std::size_t shown;
+    std::string quoted;
+  } cases[] = {
+      {"Dune", 60, "\"Dune\""},
+      {std::string(60, 'x'), 60, "\"" + std::string(60, 'x') + "\""},
+      {std::string(61, 'x'), 60, "\"" + std::string(60, 'x') + "…\" (61 characters)"},
+      {std::string(10485760, 'a'), 3, "\"aaa…\" (10,485,760 characters)"},
+      {"ÉÉÉÉ", 2, "\"ÉÉ…\" (4 characters)"},
+      {"ab\xFF\xFE", 3, "\"ab\xFF…\" (4 characters)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedExcerpt(c.text, c.shown), c.quoted) << c.quoted;
+}
+
+TEST(Utf8, CountsAreGroupedByThousands) {
+  EXPECT_EQ(GroupedCount(0), "0");
+  EXPECT_EQ(GroupedCount(999), "999");
+  EXPECT_EQ(GroupedCount(1000), "1,000");
+  EXPECT_EQ(GroupedCount(1690), "1,690");
+  EXPECT_EQ(GroupedCount(10485760), "10,485,760");
+}
+
 }  // namespace
 }  // namespace platform

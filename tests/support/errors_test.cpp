@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
 #include "support/ui_services.h"
 
 namespace {
@@ -43,6 +48,46 @@ TEST_F(ErrorStateTest, ErrorTextFormatsEveryKindOfCode) {
       {1300, "Error # 1300 (File format not supported)"},
       {1301, "Error # 1301 (Undefined error)"},
       {65535, "Error # 65535 (Undefined error)"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(support::ErrorText(c.code), c.text) << "code " << c.code;
+}
+
+// Every code the engine records by name (support/error_codes.h) and every I/O
+// result its file routines record (platform/io_result.h), read from the
+// headers themselves so that a code added later cannot go without a text.
+TEST_F(ErrorStateTest, EveryCodeTheEngineRecordsHasAText) {
+  const std::regex named_code(R"((k\w+) = (\d+)[,;])");
+  int codes = 0;
+  for (const char* header : {"support/error_codes.h", "platform/io_result.h"}) {
+    std::ifstream file(std::string(TOMEKEEP_SOURCE_DIR) + "/" + header);
+    ASSERT_TRUE(file) << header;
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    for (std::sregex_iterator it(source.begin(), source.end(), named_code), end; it != end; ++it) {
+      const int code = std::stoi((*it)[2]);
+      // kFirst.../kLast... bound a range of codes and are no codes of their own.
+      const std::string name = (*it)[1];
+      if (code == 0 || name.starts_with("kFirst") || name.starts_with("kLast")) continue;
+      ++codes;
+      EXPECT_NE(support::ErrorMessageFor(static_cast<uint16_t>(code)), "Undefined error")
+          << header << ": " << (*it)[1] << " = " << code;
+    }
+  }
+  EXPECT_GT(codes, 50);
+}
+
+TEST_F(ErrorStateTest, ExpressionCodesHaveTheirOwnTexts) {
+  const TextCase cases[] = {
+      {80, "Error # 80 (File exists)"},
+      {300, "Error # 300 (Expression too long)"},
+      {351, "Error # 351 (Error in expression)"},
+      {354, "Error # 354 (Expression working pool overflow)"},
+      {358, "Error # 358 (Error during evaluation)"},
+      {359, "Error # 359 (Empty expression)"},
+      {360, "Error # 360 (Index key too long)"},
+      {361, "Error # 361 (Index key of memo or logical type)"},
+      {362, "Error # 362 (FOR condition not logical)"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(support::ErrorText(c.code), c.text) << "code " << c.code;
 }

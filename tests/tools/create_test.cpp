@@ -192,14 +192,22 @@ TEST_F(CreateToolTest, BadFieldsAreUsageErrors) {
 }
 
 TEST_F(CreateToolTest, ArgumentsWindows1252CannotHoldAreRefused) {
-  for (const std::string argument : {"\xE5\x90\x8D, C, 10, 0", "ab\xFF, C, 10, 0", "ab\xC3, C, 10, 0"}) {
-    SCOPED_TRACE(argument);
-    ExpectFailure(Create("books", {"ok, C, 1, 0", argument}), 1,
-                  "tomekeep-db: \"" + argument + "\" holds characters that Windows-1252 cannot store\n");
+  const struct {
+    std::string argument;
+    std::string err;
+  } cases[] = {
+      {"\xE5\x90\x8D, C, 10, 0",
+       "tomekeep-db: \"\xE5\x90\x8D, C, 10, 0\" holds \"\xE5\x90\x8D\" (U+540D), which Windows-1252 cannot store\n"},
+      {"ab\xFF, C, 10, 0", "tomekeep-db: an argument is not valid UTF-8 (byte offset 2, after \"ab\")\n"},
+      {"ab\xC3, C, 10, 0", "tomekeep-db: an argument is not valid UTF-8 (byte offset 2, after \"ab\")\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ExpectFailure(Create("books", {"ok, C, 1, 0", c.argument}), 1, c.err);
   }
   const std::string table = "\xE6\x9B\xB8";
   ExpectFailure(Create(table, {"ok, C, 1, 0"}), 1,
-                "tomekeep-db: \"" + table + "\" holds characters that Windows-1252 cannot store\n");
+                "tomekeep-db: \"" + table + "\" holds \"" + table + "\" (U+66F8), which Windows-1252 cannot store\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp_.Path()), std::filesystem::directory_iterator()), 0);
 }
 

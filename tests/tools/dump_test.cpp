@@ -178,7 +178,7 @@ TEST_F(DumpTest, AccentedPathsAreFoundAndShownInUtf8) {
                     "/B\xC3\x9C" "CHER/N\xC3\x84.DBF [USE/OpenDbf]\n");
   const std::string name = temp_.File("\xE4\xB9\xA6.dbf");  // a character Windows-1252 lacks
   ExpectFailure(Run({"dump", name}), 1,
-                "tomekeep-db: \"" + name + "\" holds characters that Windows-1252 cannot store\n");
+                "tomekeep-db: \"" + name + "\" holds \"\xE4\xB9\xA6\" (U+4E66), which Windows-1252 cannot store\n");
 }
 
 TEST_F(DumpTest, UsageErrorsExitWithTwo) {

@@ -60,6 +60,40 @@ INSTANTIATE_TEST_SUITE_P(
                       EvalCase{"1", "NOTES", "M 256 2\n\"\"\n"},
                       EvalCase{"1", "OWNED", "L 1 2\n.T.\n"}));
 
+// A number a field cannot hold shows as the asterisks such a field would
+// store, over the expression's width.
+TEST_F(EvalTest, InfiniteAndUndefinedNumbersShowAsAsterisks) {
+  for (const char* expression : {"10^400", "-10^400", "0 * 10^400", "YEAR * 10^400"}) {
+    SCOPED_TRACE(expression);
+    ExpectOutput(Run({"eval", "books", "1", expression}), "N 13 2\n*************\n");
+  }
+  ExpectOutput(Run({"eval", "books", "1", "STR(10^400, 5)"}), "C 0 2\n\"*****\"\n");
+}
+
+// Repeats "ab" until the text is `length` characters long.
+std::string AbText(size_t length) {
+  std::string text;
+  while (text.size() < length) text += text.size() % 2 == 0 ? 'a' : 'b';
+  return text;
+}
+
+TEST_F(EvalTest, TextsAtTheLongestAndTooLongExpressionsAreSaidSo) {
+  const testing_support::ProgramResult long_text = Run({"eval", "books", "1", "REPLICATE('ab', 200)"});
+  EXPECT_EQ(long_text.exit_code, 0);
+  EXPECT_EQ(long_text.out, "C 0 2\n\"" + AbText(255) + "\"\n");
+  EXPECT_EQ(long_text.err,
+            "tomekeep-db eval: the text reaches 255 characters, the most an expression's text holds, and may have "
+            "been cut there\n");
+  ExpectOutput(Run({"eval", "books", "1", "REPLICATE('ab', 127)"}), "C 0 2\n\"" + AbText(254) + "\"\n");
+  std::string sum = "1";
+  for (int i = 0; i < 150; ++i) sum += "+1";
+  ExpectFailure(Run({"eval", "books", "1", sum}), 1,
+                "tomekeep-db eval: the expression is 301 characters long; the expression engine reads at most 255\n");
+  ExpectFailure(Run({"dump", "--for", sum + ">0", "books"}), 1,
+                "tomekeep-db dump: --for: the expression is 303 characters long; the expression engine reads at most "
+                "255\n");
+}
+
 TEST_F(EvalTest, AnsiTablesAreReadAsWindows1252) {
   DbfBuilder names(0x03);
   names.Field("NAME", 'C', 5).Record("\xC9mile");
@@ -69,15 +103,15 @@ TEST_F(EvalTest, AnsiTablesAreReadAsWindows1252) {
 
 TEST_F(EvalTest, ACompileErrorPrintsTheEngineMessage) {
   ExpectFailure(Run({"eval", "books", "1", "YEAR +"}), 1,
-                "Error # 351 (Undefined error)\nError in expression : Syntax error\n[YEAR +]\n [AssignExpr]\n");
+                "Error # 351 (Error in expression)\nError in expression : Syntax error\n[YEAR +]\n [AssignExpr]\n");
   ExpectFailure(Run({"eval", "books", "1", "YEAR + TITLE"}), 1,
-                "Error # 351 (Undefined error)\nError in expression : PARSER:Type mismatch in expression \"+\"\n"
+                "Error # 351 (Error in expression)\nError in expression : PARSER:Type mismatch in expression \"+\"\n"
                 "[YEAR + TITLE]\n [AssignExpr]\n");
 }
 
 TEST_F(EvalTest, AnEvaluationErrorPrintsTheEngineMessage) {
   ExpectFailure(Run({"eval", "books", "1", "YEAR / 0"}), 1,
-                "Error # 358 (Undefined error)\nError during evaluation: Divide by 0 [Evaluate/Engine]\n");
+                "Error # 358 (Error during evaluation)\nError during evaluation: Divide by 0 [Evaluate/Engine]\n");
 }
 
 TEST_F(EvalTest, BadArgumentsAreRefused) {
@@ -104,7 +138,7 @@ TEST_F(EvalTest, DumpForNeedsALogicalExpression) {
   ExpectFailure(Run({"dump", "--for", "TITLE", "books"}), 1,
                 "tomekeep-db dump: the --for expression is of type C, not logical (L)\n");
   ExpectFailure(Run({"dump", "--for", "TITLE =", "books"}), 1,
-                "Error # 351 (Undefined error)\nError in expression : Syntax error\n[TITLE =]\n [AssignExpr]\n");
+                "Error # 351 (Error in expression)\nError in expression : Syntax error\n[TITLE =]\n [AssignExpr]\n");
   ExpectFailure(Run({"dump", "books", "--for"}), 2, "usage: tomekeep-db dump [--ansi] [--memo-blocks] [--for EXPRESSION] [--order TAG] TABLE\n");
 }
 

@@ -74,17 +74,17 @@ TEST_F(IndexCommandsTest, DefinitionsThatCannotBeBuiltLeaveTheFileAlone) {
        "Error # 266 (Invalid size)\nThe key of TRIMMED is 4 characters long here but 0 on a blank record; its length "
        "must not vary [AddIndexTag()]\n"},
       {{"books", "cheap", "TITLE", "--for", "PRICE"}, 1,
-       "Error # 362 (Undefined error)\nInvalid FOR expression for CHEAP [AddIndexTag()]\n"},
+       "Error # 362 (FOR condition not logical)\nInvalid FOR expression for CHEAP [AddIndexTag()]\n"},
       {{"books", "broken", "UPPER(TITLE"}, 1,
-       "Error # 351 (Undefined error)\nError in expression : Syntax error\n[UPPER(TITLE]\n [AssignExpr]\n"},
+       "Error # 351 (Error in expression)\nError in expression : Syntax error\n[UPPER(TITLE]\n [AssignExpr]\n"},
       {{"books", "long", "TITLE+\"" + std::string(214, 'x') + "\""}, 1,
-       "Error # 300 (Undefined error)\nExpression length exceeds 100 bytes [AddIndexTag()]\n"},
+       "Error # 300 (Expression too long)\nExpression length exceeds 100 bytes [AddIndexTag()]\n"},
       {{"books", "title"}, 2, usage},
       {{"books", "title", "TITLE", "--for"}, 2, usage},
       {{"books", "title", "TITLE", "--down"}, 2, usage},
       {{"books", "title", "TITLE", "--for", "OWNED", "--for", "OWNED"}, 2, usage},
       {{"books", "title", "TITLE+\"\xE2\x80\xBD\""}, 1,
-       "tomekeep-db: \"TITLE+\"\xE2\x80\xBD\"\" holds characters that Windows-1252 cannot store\n"},
+       "tomekeep-db: \"TITLE+\"\xE2\x80\xBD\"\" holds \"\xE2\x80\xBD\" (U+203D), which Windows-1252 cannot store\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"index"};

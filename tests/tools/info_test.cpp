@@ -107,7 +107,7 @@ TEST_F(InfoTest, ErrorTextsShowAccentedPathsInUtf8) {
 TEST_F(InfoTest, ArgumentWindows1252CannotHoldIsRefused) {
   const std::string name = temp_.File("\xE4\xB9\xA6.dbf");  // a CJK character
   ExpectFailure(Run({"info", name}), 1,
-                "tomekeep-db: \"" + name + "\" holds characters that Windows-1252 cannot store\n");
+                "tomekeep-db: \"" + name + "\" holds \"\xE4\xB9\xA6\" (U+4E66), which Windows-1252 cannot store\n");
 }
 
 TEST_F(InfoTest, MissingTablePrintsTheEngineErrorAndExitsWithOne) {

@@ -127,10 +127,19 @@ TEST_F(MemoCommandsTest, MemoCommandErrors) {
                 "tomekeep-db memo: record 4 does not exist (the table has 3 records)\n");
   ExpectFailure(Run({"memo", "notes", "1", "title"}), 1, "tomekeep-db memo: the table has no memo field \"title\"\n");
   ExpectFailure(Run({"memo", "--set", "notes", "1", "notes"}, "5 \xCE\xA9"), 1,
-                "tomekeep-db memo: the text holds characters that Windows-1252 cannot store\n");
+                "tomekeep-db memo: the text \"5 \xCE\xA9\" holds \"\xCE\xA9\" (U+03A9), which a table in code page 850 "
+                "cannot store (nothing was changed)\n");
   ExpectFailure(Run({"memo", "--set", "notes", "1", "notes"}, "\xE2\x80\x9Cquoted\xE2\x80\x9D"), 1,
-                "tomekeep-db memo: the character \xE2\x80\x9C cannot be stored in an OEM (code page 850) table "
+                "tomekeep-db memo: the text \"\xE2\x80\x9Cquoted\xE2\x80\x9D\" holds \"\xE2\x80\x9C\" (U+201C), which a "
+                "table in code page 850 cannot store (nothing was changed)\n");
+  ExpectFailure(Run({"memo", "--set", "notes", "1", "notes"}, "ok\n\xFF"), 1,
+                "tomekeep-db memo: the text is not valid UTF-8 (byte offset 3) (nothing was changed)\n");
+  ExpectFailure(Run({"memo", "--set", "notes", "1", "notes"}, std::string("a\0b", 3)), 1,
+                "tomekeep-db memo: the text holds the control character U+0000; only tab, CR and LF are taken "
                 "(nothing was changed)\n");
+  ExpectFailure(Run({"memo", "--set", "--ansi", "notes", "1", "notes"}, "\xC5\x81" + std::string(70, 'o')), 1,
+                "tomekeep-db memo: the text \"\xC5\x81" + std::string(59, 'o') + "\xE2\x80\xA6\" (71 characters) holds "
+                "\"\xC5\x81\" (U+0141), which a table in Windows-1252 cannot store (nothing was changed)\n");
   ExpectOutput(Run({"memo", "notes", "1", "notes"}), "Les Misérables\r\nby Victor Hugo, \"1862\"");
 }
 

@@ -98,20 +98,20 @@ TEST_F(UpdateCommandsTest, BadInputIsRefusedBeforeAnythingIsWritten) {
       {"TITLE,YEAR\nDune,1965\nEmma\n",
        "tomekeep-db append: line 3: 1 values where the header names 2 fields (nothing was appended)\n"},
       {"TITLE\nDune\nA title that is far too long for thirty\n",
-       "tomekeep-db append: line 3: TITLE: text of 39 characters does not fit in C(30) (nothing was appended)\n"},
+       "tomekeep-db append: line 3, column 1 (TITLE): text of 39 characters does not fit in C(30) (nothing was appended)\n"},
       {"YEAR\n1965\n12345\n",
-       "tomekeep-db append: line 3: YEAR: 12345 does not fit in N(4) (nothing was appended)\n"},
-      {"PRICE\n1.255\n", "tomekeep-db append: line 2: PRICE: 1.255 has more decimals than N(8,2) holds "
+       "tomekeep-db append: line 3, column 1 (YEAR): 12345 does not fit in N(4) (nothing was appended)\n"},
+      {"PRICE\n1.255\n", "tomekeep-db append: line 2, column 1 (PRICE): 1.255 has more decimals than N(8,2) holds "
                          "(nothing was appended)\n"},
-      {"PRICE\n\"1,5\"\n", "tomekeep-db append: line 2: PRICE: \"1,5\" is not a number (nothing was appended)\n"},
+      {"PRICE\n\"1,5\"\n", "tomekeep-db append: line 2, column 1 (PRICE): \"1,5\" is not a number (nothing was appended)\n"},
       {"BOUGHT\n2023-02-29\n",
-       "tomekeep-db append: line 2: BOUGHT: \"2023-02-29\" is not a date (write YYYY-MM-DD) (nothing was appended)\n"},
-      {"OWNED\nmaybe\n", "tomekeep-db append: line 2: OWNED: \"maybe\" is not a logical value (write T or F) "
+       "tomekeep-db append: line 2, column 1 (BOUGHT): \"2023-02-29\" is not a date (write YYYY-MM-DD) (nothing was appended)\n"},
+      {"OWNED\nmaybe\n", "tomekeep-db append: line 2, column 1 (OWNED): \"maybe\" is not a logical value (write T or F) "
                          "(nothing was appended)\n"},
-      {"TITLE\n€uro\n", "tomekeep-db append: line 2: TITLE: the character € cannot be stored in an OEM "
-                        "(code page 850) table (nothing was appended)\n"},
-      {"TITLE\n\xE2\x82\n", "tomekeep-db append: line 2: TITLE: \"\xE2\x82\" holds characters that Windows-1252 "
-                            "cannot store (nothing was appended)\n"},
+      {"TITLE\n€uro\n", "tomekeep-db append: line 2, column 1 (TITLE): \"€uro\" holds \"€\" (U+20AC), which a "
+                        "table in code page 850 cannot store (nothing was appended)\n"},
+      {"TITLE\n\xE2\x82\n",
+       "tomekeep-db append: line 2: the input is not valid UTF-8 (byte offset 6); nothing was appended\n"},
   };
   const std::string path = EmptyCatalog();
   const std::vector<unsigned char> before = ReadAllBytes(path);
@@ -149,7 +149,8 @@ TEST_F(UpdateCommandsTest, AppendGivesUpWhenTheAppendLockStaysTaken) {
   ASSERT_EQ(other.SetupResult(), 0);
   const ProgramResult result = Run({"append", "books"}, "TITLE\nDune\nEmma\n");
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, "tomekeep-db append: line 2: another program held the append lock for 10 seconds\n");
+  EXPECT_EQ(result.err, "tomekeep-db append: line 2: another program held the append lock for 10 seconds\n"
+            "tomekeep-db append: 0 of 2 rows appended; resume from input line 2 (with the header row before it)\n");
   EXPECT_EQ(result.out, "0 records appended\n");
 }
 
