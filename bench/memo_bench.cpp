@@ -22,6 +22,7 @@
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/internal/memo_create.h"
+#include "engine/locks.h"
 #include "engine/navigation.h"
 #include "engine/pack.h"
 #include "engine/records.h"
@@ -115,12 +116,16 @@ void BM_AddMemos(benchmark::State& state) {
 }
 BENCHMARK(BM_AddMemos)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// Every memo in record order, as dump reads them: argument 0 with the table
+// open exclusively, 1 shared (the read-ahead window lives briefly), 2 shared
+// with a record lock held (no window: every memo read from the file).
 void BM_ReadMemos(benchmark::State& state) {
   const std::string& path = FilledTable();
   StartEngine();
   size_t bytes = 0;
   for (auto _ : state) {
-    engine::Use(path + " exclusive");
+    engine::Use(state.range(0) == 0 ? path + " exclusive" : path);
+    if (state.range(0) == 2 && !engine::RLock()) state.SkipWithError("no record lock");
     std::string text;
     for (engine::GoTop(); !engine::dEOF(); engine::Skip(1)) {
       memo::ReadMemoText(engine::FieldInteger(2), text);
@@ -132,7 +137,7 @@ void BM_ReadMemos(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
   state.SetItemsProcessed(state.iterations() * kMemos);
 }
-BENCHMARK(BM_ReadMemos)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadMemos)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Pack with every other record deleted: half the memos move to the new file.
 void BM_PackMemos(benchmark::State& state) {

@@ -62,7 +62,7 @@ class IndexingWindow {
 
 }  // namespace
 
-std::string TVxFileDataSet::IndexFileName() const { return support::ForceExtension(DbfFileName(), "MDX"); }
+std::string TVxFileDataSet::IndexFileName() const { return support::CompanionPath(support::WithNameOnDisk(DbfFileName()), "MDX"); }
 
 void TVxFileDataSet::OpenIndexStep() {
   if (Designing()) return;

@@ -135,7 +135,7 @@ std::string NewTablePath(const std::string& file_name) {
 }
 
 std::string NewMemoPath(const std::string& table_path, uint8_t memo_version) {
-  return support::ForceExtension(table_path, memo_version == kMemoFoxPro ? "FPT" : "DBT");
+  return support::CompanionPath(table_path, memo_version == kMemoFoxPro ? "FPT" : "DBT");
 }
 
 void CreateDbf(const std::string& file_name, std::span<FieldEntry> definitions) {

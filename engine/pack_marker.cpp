@@ -119,8 +119,8 @@ bool ReadMarker(const platform::File& marker, std::string& text) {
 // The temporaries any pack of the table may have left: its own and its memo
 // file's in either memo layout.
 std::vector<std::string> TemporariesOf(const std::string& table_path) {
-  return {TemporaryNameOf(table_path), TemporaryNameOf(support::ForceExtension(table_path, "DBT")),
-          TemporaryNameOf(support::ForceExtension(table_path, "FPT"))};
+  return {TemporaryNameOf(table_path), TemporaryNameOf(support::CompanionPath(table_path, "DBT")),
+          TemporaryNameOf(support::CompanionPath(table_path, "FPT"))};
 }
 
 // A pack that had not begun its renames is taken back: nothing in place has
@@ -173,7 +173,7 @@ std::string TemporaryNameOf(const std::string& path) {
   return parts.directory + parts.name + ".$" + parts.extension.substr(2);
 }
 
-std::string PackMarkerOf(const std::string& table_path) { return support::ForceExtension(table_path, "PK$"); }
+std::string PackMarkerOf(const std::string& table_path) { return support::CompanionPath(table_path, "PK$"); }
 
 int WritePackMarker(const std::string& table_path, const std::vector<PendingRename>& renames) {
   const std::string text = MarkerText(renames);

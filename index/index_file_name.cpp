@@ -7,11 +7,14 @@
 namespace mdx {
 
 std::string IndexFileName(const std::string& table_path, const std::string& given) {
-  const std::string name = support::TrimTrailing(given);
-  if (name.empty()) return support::ForceExtension(table_path, "MDX");
-  std::string path = support::ForceExtension(name, "MDX");
-  if (path.find('/') == std::string::npos) path = support::SplitPath(table_path).directory + path;
-  return path;
+  std::string name = support::TrimTrailing(given);
+  // A new index is named after the table as it is on disk, whatever case
+  // the table was opened by.
+  if (name.empty()) return support::CompanionPath(support::WithNameOnDisk(table_path), "MDX");
+  if (name.find('/') == std::string::npos) name = support::SplitPath(table_path).directory + name;
+  // A name without extension takes the case of the table's extension.
+  if (support::SplitPath(name).extension.empty()) name += support::SplitPath(table_path).extension;
+  return support::CompanionPath(name, "MDX");
 }
 
 std::string ProductionIndexOf(uint8_t area) {

@@ -1,6 +1,7 @@
 // The index file's name for a table: a given name gets the extension MDX and,
 // when it names no folder, the table's folder; no name means the table's own
-// name with the extension MDX.
+// name with the extension MDX. The extension takes the case of the one it
+// replaces, or of the table's when the given name has none.
 #pragma once
 
 #include <cstdint>

@@ -32,7 +32,7 @@ void FlushFolder(const std::string& path) {
 
 }  // namespace
 
-std::string ReplacementName(const std::string& path) { return support::ForceExtension(path, "MD$"); }
+std::string ReplacementName(const std::string& path) { return support::CompanionPath(path, "MD$"); }
 
 int PutInPlace(platform::File& written, platform::File& old, const std::string& path) {
   if (old.IsOpen()) return written.TakePlaceOf(old);

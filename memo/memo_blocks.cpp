@@ -65,6 +65,7 @@ int ReadExactly(const MemoDescriptor& memo, uint64_t offset, void* buffer, size_
 }
 
 int WriteBytes(MemoDescriptor& memo, uint64_t offset, const void* buffer, size_t count) {
+  memo.read_ahead.Forget();
   return memo.file.WriteAt(offset, buffer, count);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/internal/work_area.h"
+#include "memo/read_ahead.h"
 #include "platform/files.h"
 
 namespace memo {
@@ -43,6 +44,7 @@ struct MemoDescriptor {
   uint16_t block_size = 512;
   bool locked = false;    // the memo file lock is held
   BlobState blob;
+  ReadAhead read_ahead;   // memo texts read ahead of the records that need them
 };
 
 // Process-wide memo settings.

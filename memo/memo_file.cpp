@@ -27,9 +27,11 @@ uint8_t MemoOpenMode(const engine::WorkArea& area) {
 
 }  // namespace
 
-std::string MemoFileName(const std::string& table_path_without_extension, uint8_t version_byte) {
+std::string MemoFileName(const std::string& table_path, uint8_t version_byte) {
   const bool foxpro = version_byte == kStyleFoxPro || version_byte == kVisualFoxProVersion;
-  return support::DefaultExtension(table_path_without_extension, foxpro ? "FPT" : "DBT");
+  const std::string extension = foxpro ? "FPT" : "DBT";
+  if (support::SplitPath(table_path).extension.empty()) return support::DefaultExtension(table_path, extension);
+  return support::CompanionPath(table_path, extension);
 }
 
 void OpenMemofile(const std::string& table_path_without_extension) {
@@ -39,7 +41,9 @@ void OpenMemofile(const std::string& table_path_without_extension) {
     support::SetError(kNoDatabaseInUse, " [USE]");
     return;
   }
-  const std::string name = MemoFileName(table_path_without_extension, area->version_byte());
+  // The table's own extension gives the memo file name its case.
+  const std::string name =
+      MemoFileName(table_path_without_extension + support::SplitPath(area->path).extension, area->version_byte());
   if (area->memo_file) {
     MemoError(kMemoAlreadyOpen, name + " [USE]");
     return;

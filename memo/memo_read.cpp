@@ -29,6 +29,18 @@ size_t EndInChunk(const char* chunk, size_t count, bool stop_at_zero) {
   return std::string::npos;
 }
 
+// The memo file's header is rewritten by every write; it never comes from
+// the window.
+constexpr uint64_t kHeaderBytes = 512;
+
+// Reads memo bytes through the window when `window` allows it.
+int ReadMemoBytes(MemoDescriptor& memo, WindowUse window, uint64_t offset, char* out, size_t count, size_t* got) {
+  if (!window.enabled || offset < std::max<uint64_t>(kHeaderBytes, memo.block_size)) {
+    return memo.file.ReadAt(offset, out, count, got);
+  }
+  return memo.read_ahead.Read(memo.file, offset, out, count, got, window.lasting);
+}
+
 void StoreLine(MemoLines& buffer, std::string line, uint8_t mark) {
   buffer.lines.push_back(std::move(line));
   buffer.marks.push_back(mark);
@@ -42,14 +54,15 @@ std::string RecordDetail(const MemoDescriptor& memo, const std::string& routine)
   return memo.file_name + " Record # " + std::to_string(record) + " [" + routine + "]";
 }
 
-bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail) {
+bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail, WindowUse window) {
   const uint64_t start = BlockOffset(memo, block);
   // One read brings the block header and, for most memos, the whole text;
   // the file's length is asked only when that read does not settle where
   // the memo ends.
   std::string bytes(kFirstRead, '\0');
   size_t got = 0;
-  const int result = start == 0 ? int{platform::kIoOk} : memo.file.ReadAt(start, bytes.data(), bytes.size(), &got);
+  const int result =
+      start == 0 ? int{platform::kIoOk} : ReadMemoBytes(memo, window, start, bytes.data(), bytes.size(), &got);
   if (result != platform::kIoOk || got < 2) {  // a block at or beyond the file's last byte
     MemoError(result != platform::kIoOk ? kReadFault : kInvalidMemoAddress, detail);
     return false;
@@ -59,6 +72,7 @@ bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::
   header.got = std::min(got, kGroupHeaderSize);
   std::copy_n(bytes.begin(), header.got, header.bytes.begin());
   span = MemoSpan{};
+  span.window = window;
   span.data_start = start;
   if (memo.style == kStyleFoxPro || header.IsDbase4()) {
     if (header.got < kGroupHeaderSize) {
@@ -113,7 +127,7 @@ bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_a
     before = text.size();
     text.resize(before + wanted);
     size_t got = 0;
-    const int result = memo.file.ReadAt(at, text.data() + before, wanted, &got);
+    const int result = ReadMemoBytes(memo, span.window, at, text.data() + before, wanted, &got);
     text.resize(before + got);
     if (result != platform::kIoOk || (got < wanted && span.length >= 0)) {
       MemoError(kReadFault, detail);
@@ -139,8 +153,11 @@ bool ReadMemoText(int32_t block, std::string& text) {
   engine::WorkArea* area = CurrentTable();
   MemoDescriptor* memo = CurrentDescriptor();
   const std::string detail = RecordDetail(*memo, "GetMemo");
+  // A reader holding a lock reads the file itself; see read_ahead.h.
+  const WindowUse window{area->lock_state == engine::kNoLocks && !memo->locked, area->exclusive};
+  if (!window.enabled) memo->read_ahead.Forget();
   MemoSpan span;
-  if (!LocateMemo(*memo, block, span, detail)) return false;
+  if (!LocateMemo(*memo, block, span, detail, window)) return false;
   const size_t chunk = area->read_translation != nullptr ? Settings().ChunkSize : memo->block_size;
   return ReadSpanText(*memo, std::move(span), chunk, false, area->read_translation, text, detail);
 }

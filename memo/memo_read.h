@@ -10,6 +10,14 @@
 
 namespace memo {
 
+// Whether a memo's bytes may come from the memo file's read-ahead window
+// (read_ahead.h): only for reads of the table's own memos without a lock
+// held; `lasting` when no other program can write the file.
+struct WindowUse {
+  bool enabled = false;
+  bool lasting = false;
+};
+
 // Where a memo's text lies in its file.
 struct MemoSpan {
   uint64_t data_start = 0;
@@ -19,6 +27,7 @@ struct MemoSpan {
   // The text must end with byte 26 before any zero byte and the file's end:
   // a memo without block header in a dBASE IV memo file.
   bool needs_end = false;
+  WindowUse window;  // how the rest of the text is read
 };
 
 // Finds the memo at `block` (its absolute value): a FoxPro file always has a
@@ -27,7 +36,8 @@ struct MemoSpan {
 // block lies outside the file or the header's length reaches past its end
 // (and ReadSpanText does when a dBASE III layout memo in a dBASE IV memo
 // file has no end byte before a zero byte or the file's end).
-bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail);
+bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail,
+                WindowUse window = {});
 
 // The memo's text as stored, read in chunks of `chunk` bytes; a dBASE III
 // layout ends at the first 26 (or 0 too, when `stop_at_zero`). Each chunk

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+
 #include "platform/native_path.h"
 #include "platform/paths.h"
 #include "support/text.h"
@@ -37,6 +39,30 @@ std::string RemoveExtension(const std::string& path) {
 
 std::string ForceExtension(const std::string& path, const std::string& extension) {
   return RemoveExtension(path) + "." + extension;
+}
+
+std::string CompanionPath(const std::string& table_path, const std::string& extension) {
+  const std::string model = SplitPath(table_path).extension;
+  std::string result = extension;
+  int last_case = 0;  // -1 lower, 1 upper, 0 none seen yet
+  for (size_t i = 0; i < result.size(); ++i) {
+    // model[0] is the dot: letter i of the new extension follows model[i + 1].
+    const char shape = i + 1 < model.size() ? model[i + 1] : '\0';
+    if (std::islower(static_cast<unsigned char>(shape))) last_case = -1;
+    if (std::isupper(static_cast<unsigned char>(shape))) last_case = 1;
+    const auto letter = static_cast<unsigned char>(result[i]);
+    if (last_case < 0) result[i] = static_cast<char>(std::tolower(letter));
+    if (last_case > 0) result[i] = static_cast<char>(std::toupper(letter));
+  }
+  return RemoveExtension(table_path) + "." + result;
+}
+
+std::string WithNameOnDisk(const std::string& path) {
+  const std::string resolved = platform::ResolveCaseInsensitive(path);
+  if (!EntryExists(resolved)) return path;
+  const PathParts given = SplitPath(path);
+  const PathParts found = SplitPath(resolved);
+  return given.directory + found.name + found.extension;
 }
 
 std::string DefaultExtension(const std::string& path, const std::string& extension) {

@@ -21,6 +21,20 @@ std::string RemoveExtension(const std::string& path);
 // The path with its extension replaced by "." + extension (given without the dot).
 std::string ForceExtension(const std::string& path, const std::string& extension);
 
+// The name of a file that belongs to a table (its memo file, index, semaphore,
+// pack temporaries): the table's path with its extension replaced by
+// `extension`, whose letters take the case of the table's extension letter by
+// letter ("books.dbf" -> "books.dbt", "BOOKS.DBF" -> "BOOKS.DBT", "Books.Dbf"
+// -> "Books.Dbt"); past the end of the table's extension the case of its last
+// letter holds, and an extension without letters leaves `extension` as given.
+// Tools on case-sensitive file systems look for exactly these names.
+std::string CompanionPath(const std::string& table_path, const std::string& extension);
+
+// The path with its last component (name and extension) as the file that
+// exists under any case of it is named on disk; the folder part as given.
+// The path unchanged when no such file exists.
+std::string WithNameOnDisk(const std::string& path);
+
 // The path unchanged when it has an extension; otherwise directory + name with
 // trailing blanks removed + "." + extension.
 std::string DefaultExtension(const std::string& path, const std::string& extension);

@@ -1,6 +1,7 @@
 #include "tools/csv_records.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "engine/stored_values.h"
 #include "platform/codepage.h"
@@ -115,7 +116,10 @@ void CsvRecordWriter::WriteText(std::string_view bytes) {
   for (const char byte : bytes) {
     const Utf8Bytes& utf8 = utf8_[static_cast<unsigned char>(byte)];
     if (quoted && ansi_[static_cast<unsigned char>(byte)] == '"') *at++ = '"';
-    for (int k = 1; k <= utf8[0]; ++k) *at++ = utf8[static_cast<size_t>(k)];
+    // Three bytes copied whatever the length (the room is there), so the
+    // loop does not branch on it.
+    std::memcpy(at, utf8.data() + 1, 3);
+    at += utf8[0];
   }
   used_ = static_cast<size_t>(at - buffer_.data());
   if (quoted) buffer_[used_++] = '"';

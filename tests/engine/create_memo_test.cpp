@@ -125,8 +125,9 @@ TEST_F(CreateDbfMemoTest, MemoFieldGivesVersion8BAndAnEmptyDbase4MemoFile) {
   EXPECT_EQ(table[0], 0x8B);
   EXPECT_EQ(table[10] | table[11] << 8, 31);
   EXPECT_EQ(table.back(), 0x1A);
-  // The memo file takes the table's name, as written, with the extension DBT.
-  EXPECT_EQ(ReadAllBytes(temp_.File("Books.DBT")), Dbase4Header("Books", 512));
+  // The memo file takes the table's name, as written, with the extension DBT
+  // in the case of the table's extension.
+  EXPECT_EQ(ReadAllBytes(temp_.File("Books.dbt")), Dbase4Header("Books", 512));
 }
 
 TEST_F(CreateDbfMemoTest, EveryMemoTypeGivesAMemoFile) {
@@ -156,7 +157,7 @@ TEST_F(CreateDbfMemoTest, MemoFileAnotherProgramHoldsIsLeftUntouched) {
   ASSERT_EQ(holder.SetupResult(), 0);
   std::vector<FieldEntry> fields = {{"notes", 'M', 10, 0}};
   engine::CreateDbf(temp_.File("books.dbf"), fields);
-  ExpectError(32, "Cannot create memo file " + temp_.File("books.DBT") + " [CreateDbf()]");
+  ExpectError(32, "Cannot create memo file " + temp_.File("books.dbt") + " [CreateDbf()]");
   EXPECT_EQ(ReadAllBytes(memo), Bytes(1536, 'x'));
   // The table itself was written before; it stays.
   EXPECT_EQ(ReadAllBytes(temp_.File("books.dbf")).size(), 66u);

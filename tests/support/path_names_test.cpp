@@ -72,6 +72,22 @@ TEST(PathNames, ForceExtensionReplacesOrAddsTheExtension) {
   for (const ExtensionCase& c : cases) EXPECT_EQ(support::ForceExtension(c.path, c.extension), c.expected) << c.path;
 }
 
+TEST(PathNames, CompanionPathTakesTheCaseOfTheTablesExtension) {
+  const ExtensionCase cases[] = {
+      {"/nowhere/books.dbf", "DBT", "/nowhere/books.dbt"},
+      {"/nowhere/BOOKS.DBF", "fpt", "/nowhere/BOOKS.FPT"},
+      {"/nowhere/Books.Dbf", "MDX", "/nowhere/Books.Mdx"},
+      {"/nowhere/books.dBf", "FPT", "/nowhere/books.fPt"},
+      {"/nowhere/books.db", "MDX", "/nowhere/books.mdx"},  // past its end the last letter's case holds
+      {"/nowhere/books.dbf", "PK$", "/nowhere/books.pk$"},
+      {"/nowhere/books.d$", "md$", "/nowhere/books.md$"},
+      {"/nowhere/books.123", "MDX", "/nowhere/books.MDX"},  // no letters: as given
+      {"/nowhere/books", "DBT", "/nowhere/books.DBT"},
+      {"/nowhere/my.books.dbf", "DBT", "/nowhere/my.books.dbt"},
+  };
+  for (const ExtensionCase& c : cases) EXPECT_EQ(support::CompanionPath(c.path, c.extension), c.expected) << c.path;
+}
+
 TEST(PathNames, DefaultExtensionAddsAnExtensionOnlyWhenThereIsNone) {
   const ExtensionCase cases[] = {
       {"books", "dbf", "books.dbf"},
@@ -138,6 +154,14 @@ TEST_F(ShortPathTest, NamesWithAccentsAreGivenInEngineText) {
             temp_.File("Data/B\xFC" "cher/\xC9t\xE9.dbf"));
   EXPECT_EQ(support::ShortPath(temp_.File("Data/B\xFC" "cher")), temp_.File("Data/B\xFC" "cher"));
   EXPECT_EQ(support::ShortPath(temp_.File("Data/B\xC3\xBC" "cher")), "");  // UTF-8 is no engine text
+}
+
+TEST_F(ShortPathTest, WithNameOnDiskTakesTheFilesNameAndKeepsTheFolderAsGiven) {
+  EXPECT_EQ(support::WithNameOnDisk(temp_.File("DATA/BOOKS.DBF")), temp_.File("DATA/Books.DBF"));
+  EXPECT_EQ(support::WithNameOnDisk(temp_.File("Data/books.dbf")), temp_.File("Data/Books.DBF"));
+  EXPECT_EQ(support::WithNameOnDisk(temp_.File("Data/music.dbf")), temp_.File("Data/music.dbf"));
+  EXPECT_EQ(support::CompanionPath(support::WithNameOnDisk(temp_.File("DATA/books.dbf")), "MDX"),
+            temp_.File("DATA/Books.MDX"));
 }
 
 TEST_F(ShortPathTest, IsEmptyWhenAnyComponentIsMissing) {

@@ -85,11 +85,11 @@ TEST_F(CreateToolTest, CreatesTheCatalogTableAsTheEngineDoes) {
 
 TEST_F(CreateToolTest, FieldsMayHaveBlanksOrNoneAndEmptyNumbersCountAsZero) {
   ExpectCreated(Create(temp_.File("Books.dbf"), {"title,c,20,0", "  notes , m , , ", " price,N, 008 ,2 ", "born, d,,"}),
-                temp_.File("Books.dbf") + "\n" + temp_.File("Books.DBT") + "\n");
+                temp_.File("Books.dbf") + "\n" + temp_.File("Books.dbt") + "\n");
   ExpectSameTableBytes(ReadAllBytes(temp_.File("Books.dbf")),
                        EngineBytes({{"TITLE", 'C', 20, 0}, {"NOTES", 'M', 10, 0}, {"PRICE", 'N', 8, 2},
                                     {"BORN", 'D', 8, 0}}));
-  EXPECT_EQ(ReadAllBytes(temp_.File("Books.DBT")).size(), 24u);
+  EXPECT_EQ(ReadAllBytes(temp_.File("Books.dbt")).size(), 24u);
 }
 
 TEST_F(CreateToolTest, FieldNamesAreTakenFromUtf8ToWindows1252) {

@@ -26,7 +26,7 @@ class IndexCommandsTest : public CommandTest {
     ASSERT_EQ(Run({"append", "books"}, kRows).exit_code, 0);
   }
 
-  std::string IndexPath() const { return temp_.File("BOOKS.MDX"); }
+  std::string IndexPath() const { return temp_.File("books.mdx"); }
 
   std::string table_;
 };

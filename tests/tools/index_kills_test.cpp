@@ -53,7 +53,7 @@ class IndexKillsTest : public CommandTest {
     EXPECT_EQ(check.exit_code, 0) << where << "\n" << check.out << check.err;
   }
 
-  std::string IndexPath() const { return temp_.File("BOOKS.MDX"); }
+  std::string IndexPath() const { return temp_.File("books.MDX"); }
 };
 
 // The rebuilds write the new index file whole under a name of its own and

@@ -69,7 +69,7 @@ class IndexPeerTest : public CommandTest {
   void ExpectPeerOrder(const std::string& table, int count, bool with_deleted = false) {
     for (const std::string tag : {"TITLE", "PRICE", "BORN", "MIXED"}) {
       SCOPED_TRACE(tag);
-      const ProgramResult walked = PeerWalkTag(temp_.File("BOOKS.MDX"), tag);
+      const ProgramResult walked = PeerWalkTag(temp_.File("books.mdx"), tag);
       ASSERT_EQ(walked.exit_code, 0) << walked.err;
       const std::vector<std::string> order = OutputLines(walked.out);
       EXPECT_EQ(order.size(), static_cast<size_t>(count));

@@ -28,9 +28,9 @@ TEST_F(TagsCommandTest, PrintsTwoIndexListLinesPerTag) {
 TEST_F(TagsCommandTest, TableWithoutIndexFileOrWithADamagedOne) {
   EmptyCatalog();
   ExpectFailure(Run({"tags", "books"}), 1, "tomekeep-db tags: books has no index file\n");
-  WriteAllBytes(temp_.File("BOOKS.MDX"), std::vector<unsigned char>(100, 0));
+  WriteAllBytes(temp_.File("books.mdx"), std::vector<unsigned char>(100, 0));
   ExpectFailure(Run({"tags", "books"}), 1,
-                "Error # 222 (Corrupted index file)\nUnable to open index: " + temp_.File("BOOKS.MDX") +
+                "Error # 222 (Corrupted index file)\nUnable to open index: " + temp_.File("books.mdx") +
                     " [ReadTagDefinitions]\n");
   ExpectFailure(Run({"tags"}), 2, "usage: tomekeep-db tags TABLE\n");
 }
