@@ -161,14 +161,14 @@ TEST_F(AppendInputTest, ControlCharactersAreRefusedWithTheirRowAndColumn) {
   };
   const std::string table = MemoTable();
   const std::vector<unsigned char> before = ReadAllBytes(table);
-  const std::vector<unsigned char> memo_before = ReadAllBytes(temp_.File("books.DBT"));
+  const std::vector<unsigned char> memo_before = ReadAllBytes(temp_.File("books.dbt"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     const ProgramResult result = Run({"append", "books"}, c.input);
     EXPECT_EQ(result.err, "tomekeep-db append: " + c.err);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(ReadAllBytes(table), before);
-    EXPECT_EQ(ReadAllBytes(temp_.File("books.DBT")), memo_before);
+    EXPECT_EQ(ReadAllBytes(temp_.File("books.dbt")), memo_before);
   }
   // Tab, CR and LF stay welcome in a memo.
   const ProgramResult welcome = Run({"append", "books"}, "NOTES\n\"a\tb\r\nc\"\n");

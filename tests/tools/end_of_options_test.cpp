@@ -43,7 +43,7 @@ TEST_F(EndOfOptionsTest, EveryCommandTakesNamesStartingWithADashAfterIt) {
   std::ofstream(temp_.File("-books.csv")) << "title,author\nDune,Herbert\n";
   const std::vector<DashCase> cases = {
       {{"create", "--", "-dash.dbf", "title, C, 20, 0", "year, N, 4, 0", "notes, M, 10, 0"}, "",
-       "-dash.dbf\n-dash.DBT\n"},
+       "-dash.dbf\n-dash.dbt\n"},
       {{"append", "--", "-dash.dbf"}, "TITLE,YEAR,NOTES\nDune,1965,sand\n", "1 records appended\n"},
       {{"info", "--", "-dash.dbf"}, "", ""},
       {{"dump", "--", "-dash.dbf"}, "", "_recno,_deleted,TITLE,YEAR,NOTES\r\n1,0,Dune,1965,sand\r\n"},
