@@ -94,7 +94,7 @@ bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reop
   if (reopen) {
     const uint16_t failure = support::ErrorCode();
     if (const int result = ShareTableAgain(); result != 0) {
-      support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable " + area->path + " [AddIndexTag()]");
+      support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable " + area->name + " [AddIndexTag()]");
       added = false;
     } else if (failure != 0) {
       support::SetErrorCode(failure);
