@@ -20,13 +20,12 @@
 #include "engine/tables.h"
 #include "engine/work_areas.h"
 #include "parser/expression.h"
-#include "parser/parser_startup.h"
 #include "parser/result_text.h"
 #include "parser/validate.h"
 #include "support/dates.h"
 #include "support/errors.h"
 #include "support/settings.h"
-#include "support/support_startup.h"
+#include "dataset/system_startup.h"
 
 namespace {
 
@@ -97,9 +96,7 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string folder = (std::filesystem::temp_directory_path() / "tomekeep-fuzz-XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr) abort();
-  support::SupportStartupFor({"en", "US"});
-  engine::EngineStartup();
-  parser::ParserStartup();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
   engine::Hooks().memo.AssignMemo = &AssignFakeMemo;
   support::SetAutoReport(false);
   WriteTable(folder + "/fuzz.dbf",
