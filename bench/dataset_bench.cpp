@@ -11,11 +11,11 @@
 
 #include "dataset/file_dataset.h"
 #include "dataset/message_channel.h"
+#include "dataset/system_startup.h"
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/locks.h"
 #include "engine/records.h"
-#include "dataset/system_startup.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "support/errors.h"

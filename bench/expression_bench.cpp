@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench/bench_table.h"
-#include "engine/navigation.h"
 #include "dataset/system_startup.h"
+#include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "parser/expression.h"

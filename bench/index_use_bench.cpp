@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "dataset/system_startup.h"
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/navigation.h"
 #include "engine/records.h"
-#include "dataset/system_startup.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "index/index_order.h"

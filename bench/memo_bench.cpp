@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "dataset/system_startup.h"
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/internal/memo_create.h"
 #include "engine/navigation.h"
 #include "engine/pack.h"
 #include "engine/records.h"
-#include "dataset/system_startup.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "memo/memo_read.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/bench_table.h"
-#include "engine/navigation.h"
 #include "dataset/system_startup.h"
+#include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "support/errors.h"

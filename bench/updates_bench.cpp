@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include "bench/bench_folder.h"
+#include "dataset/system_startup.h"
 #include "engine/fields.h"
 #include "engine/locate.h"
 #include "engine/locks.h"
 #include "engine/pack.h"
 #include "engine/records.h"
-#include "dataset/system_startup.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "support/dates.h"

@@ -11,14 +11,14 @@
 #include <fstream>
 #include <string>
 
+#include "dataset/system_startup.h"
+#include "engine/internal/work_areas.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
-#include "engine/internal/work_areas.h"
 #include "index/tag_check.h"
 #include "index/tag_open.h"
 #include "platform/temp_folder.h"
 #include "support/errors.h"
-#include "dataset/system_startup.h"
 #include "tests/index/field_key_source.h"
 
 namespace {

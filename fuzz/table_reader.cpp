@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "dataset/system_startup.h"
 #include "engine/startup.h"
 #include "engine/table.h"
-#include "support/errors.h"
-#include "dataset/system_startup.h"
 #include "memo/memo_startup.h"
+#include "support/errors.h"
 
 namespace {
 

@@ -89,7 +89,7 @@ bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reop
     return false;
   }
   const bool reopen = may_reopen && !area->exclusive;
-  if (reopen && TakeTableExclusively() != 0) return Fail(support::kExclusiveRequired, area->path);
+  if (reopen && TakeTableExclusively() != 0) return Fail(support::kExclusiveRequired, area->name);
   bool added = AddTagWithKeys(file, *area, definition, *keys);
   if (reopen) {
     const uint16_t failure = support::ErrorCode();
