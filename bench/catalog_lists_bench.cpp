@@ -26,10 +26,9 @@
 #include "catalog/list_sort.h"
 #include "catalog/statistics.h"
 #include "dataset/file_dataset.h"
-#include "engine/startup.h"
+#include "dataset/system_startup.h"
 #include "platform/audio/embedded_cover.h"
 #include "platform/codepage.h"
-#include "support/support_startup.h"
 
 namespace {
 
@@ -228,8 +227,7 @@ BENCHMARK(BM_ListColumnsMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(
 
 void StartEngine() {
   static const bool started = [] {
-    support::SupportStartupFor({"en", "US"});
-    engine::EngineStartup();
+    dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
     return true;
   }();
   (void)started;

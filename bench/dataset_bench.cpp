@@ -11,15 +11,14 @@
 
 #include "dataset/file_dataset.h"
 #include "dataset/message_channel.h"
+#include "dataset/system_startup.h"
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/locks.h"
 #include "engine/records.h"
-#include "engine/startup.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "support/errors.h"
-#include "support/support_startup.h"
 
 namespace {
 
@@ -47,8 +46,7 @@ std::string Folder() {
 
 void StartEngine() {
   static bool started = [] {
-    support::SupportStartupFor({"en", "US"});
-    engine::EngineStartup();
+    dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
     return true;
   }();
   (void)started;

@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "dataset/system_startup.h"
 #include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "parser/expression.h"
-#include "parser/parser_startup.h"
 #include "support/errors.h"
-#include "support/support_startup.h"
 
 namespace {
 
@@ -56,9 +55,7 @@ class Table {
   Table() {
     folder_ = (std::filesystem::temp_directory_path() / "tomekeep-bench-XXXXXX").string();
     if (mkdtemp(folder_.data()) == nullptr) std::abort();
-    support::SupportStartupFor({"en", "US"});
-    engine::EngineStartup();
-    parser::ParserStartup();
+    dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
     WriteTable(folder_ + "/books.dbf");
     engine::Use(folder_ + "/books");
   }

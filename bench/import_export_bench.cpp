@@ -15,9 +15,8 @@
 #include "catalog/import_entry.h"
 #include "catalog/import_run.h"
 #include "catalog/music_import.h"
-#include "engine/startup.h"
+#include "dataset/system_startup.h"
 #include "engine/table.h"
-#include "support/support_startup.h"
 #include "support/text.h"
 #include "tests/platform/audio/tagged_files.h"
 
@@ -29,8 +28,7 @@ fs::path Folder() { return bench::BenchSubfolder("import_export"); }
 
 void StartEngine() {
   static const bool started = [] {
-    support::SupportStartup();
-    engine::EngineStartup();
+    dataset::StartUpSystem(dataset::KeepingSupportConventions());
     return true;
   }();
   (void)started;

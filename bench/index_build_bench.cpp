@@ -23,13 +23,11 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
-#include "engine/startup.h"
+#include "dataset/system_startup.h"
 #include "engine/tables.h"
 #include "index/make_index.h"
-#include "parser/parser_startup.h"
 #include "platform/ansi_case.h"
 #include "support/errors.h"
-#include "support/support_startup.h"
 #include "tests/index/field_key_source.h"
 
 namespace {
@@ -125,9 +123,7 @@ ChildRun InChild(Body body) {
 }
 
 int BuildTag(const std::string& key, bool from_field) {
-  support::SupportStartupFor({"en", "US"});
-  engine::EngineStartup();
-  parser::ParserStartup();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
   engine::Use(Table().table + " exclusive");
   const mdx::IndexTagDefs tags = {mdx::IndexTagDef{"K", key, "", false, false}};
   const bool built = from_field ? mdx::MakeIndexWith(tags, "", testing_support::FieldKeys()) : mdx::MakeIndex(tags, "");

@@ -12,21 +12,17 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "dataset/system_startup.h"
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/navigation.h"
 #include "engine/records.h"
-#include "engine/startup.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "index/index_order.h"
-#include "index/index_startup.h"
 #include "index/make_index.h"
-#include "memo/memo_startup.h"
-#include "parser/parser_startup.h"
 #include "support/errors.h"
 #include "support/settings.h"
-#include "support/support_startup.h"
 
 namespace {
 
@@ -41,11 +37,7 @@ void StartIndexEngine() {
   static bool started = false;
   if (started) return;
   started = true;
-  support::SupportStartupFor({"en", "US"});
-  engine::EngineStartup();
-  parser::ParserStartup();
-  memo::MemoStartup();
-  mdx::IndexStartup();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
   support::SetAutoReport(false);
 }
 

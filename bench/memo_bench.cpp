@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_folder.h"
+#include "dataset/system_startup.h"
 #include "engine/create.h"
 #include "engine/fields.h"
 #include "engine/internal/memo_create.h"
@@ -26,15 +27,12 @@
 #include "engine/navigation.h"
 #include "engine/pack.h"
 #include "engine/records.h"
-#include "engine/startup.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "memo/memo_read.h"
-#include "memo/memo_startup.h"
 #include "memo/memo_write.h"
 #include "support/errors.h"
 #include "support/settings.h"
-#include "support/support_startup.h"
 
 extern char** environ;
 
@@ -51,12 +49,10 @@ void StartEngine() {
   static bool started = false;
   if (!started) {
     started = true;
-    support::SupportStartupFor({"en", "US"});
-    engine::EngineStartup();
+    dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
     support::Settings().AnsiTables = true;
     support::SetAutoReport(false);
   }
-  memo::MemoStartup();  // again each time: another benchmark's start-up empties the hooks
 }
 
 // The memo text of record i: 1 KB of lines.

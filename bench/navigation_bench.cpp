@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "dataset/system_startup.h"
 #include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "support/errors.h"
 #include "support/settings.h"
-#include "support/support_startup.h"
 
 namespace {
 
@@ -86,8 +86,7 @@ const std::string& CatalogPath() {
 // The engine started and the catalog open in work area 1; OEM text unless
 // `ansi`, deleted records hidden when `hide`.
 void OpenCatalog(benchmark::State& state, bool ansi, bool hide) {
-  support::SupportStartupFor({"en", "US"});
-  engine::EngineStartup();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
   support::SetAutoReport(false);
   support::Settings().AnsiTables = ansi;
   engine::Use(CatalogPath());

@@ -12,18 +12,17 @@
 #include <unistd.h>
 
 #include "bench/bench_folder.h"
+#include "dataset/system_startup.h"
 #include "engine/fields.h"
 #include "engine/locate.h"
 #include "engine/locks.h"
 #include "engine/pack.h"
 #include "engine/records.h"
-#include "engine/startup.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "support/dates.h"
 #include "support/errors.h"
 #include "support/settings.h"
-#include "support/support_startup.h"
 
 namespace {
 
@@ -71,8 +70,7 @@ void StartEngine() {
   static bool started = false;
   if (started) return;
   started = true;
-  support::SupportStartupFor({"en", "US"});
-  engine::EngineStartup();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
   support::Settings().AnsiTables = true;
   support::Settings().CenturyOn = true;
   support::SetDateFormat(0);

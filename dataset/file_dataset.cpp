@@ -4,9 +4,7 @@
 
 #include "dataset/blob_stream.h"
 #include "dataset/message_channel.h"
-#include "engine/settings.h"
 #include "engine/tables.h"
-#include "platform/ansi_case.h"
 #include "platform/db/errors.h"
 #include "platform/files.h"
 #include "support/error_codes.h"
@@ -14,35 +12,6 @@
 #include "support/text.h"
 
 namespace dataset {
-
-namespace {
-
-// Use reads these words anywhere in its command as options; a file name that
-// holds one would open another file than the one named.
-bool NameReadsAsOptions(const std::string& fileName) {
-  std::string padded = " " + platform::AnsiUpper(fileName) + " ";
-  for (const char* word : {" EXCLUSIVE ", " ALIAS ", "LINKED LIST", "VIRTUAL FILE"}) {
-    if (padded.find(word) != std::string::npos) return true;
-  }
-  return false;
-}
-
-// Puts the engine's open settings back on every path.
-class OpenSettingsSaver {
- public:
-  OpenSettingsSaver() : saved_(engine::OpeningSettings()) {}
-  ~OpenSettingsSaver() {
-    engine::OpeningSettings().RecountOnOpen = saved_.RecountOnOpen;
-    engine::OpeningSettings().OpenModeOverride = saved_.OpenModeOverride;
-  }
-  OpenSettingsSaver(const OpenSettingsSaver&) = delete;
-  OpenSettingsSaver& operator=(const OpenSettingsSaver&) = delete;
-
- private:
-  engine::OpenSettings saved_;
-};
-
-}  // namespace
 
 TVxFileDataSet::TVxFileDataSet() = default;
 
@@ -56,31 +25,26 @@ TVxFileDataSet::~TVxFileDataSet() {
 
 bool TVxFileDataSet::VxiKeepsTableOpen() { return !(Designing() && exclusive_); }
 
-std::string TVxFileDataSet::OpenCommand(const std::string& fileName) const {
-  std::string command = fileName;
-  if (exclusive_) command += " EXCLUSIVE";
-  std::string alias = support::TrimBlanks(Name());
-  if (!alias.empty()) command += " ALIAS " + alias;
-  return command;
+engine::OpenRequest TVxFileDataSet::OpenRequestFor(const std::string& fileName) const {
+  engine::OpenRequest request;
+  request.file = fileName;
+  request.exclusive = exclusive_;
+  // The component's name is the work area's alias, up to its first blank.
+  const std::string name = support::TrimBlanks(Name());
+  request.alias = name.substr(0, name.find(' '));
+  request.read_only = ReadOnly();
+  request.count_from_file_size = AutoFixRecCount;
+  request.text = EngineTextMode();
+  request.read_translation = ReadTranslation;
+  request.write_translation = WriteTranslation;
+  return request;
 }
 
 bool TVxFileDataSet::VxiOpenTable(const std::string& fileName) {
-  if (NameReadsAsOptions(fileName)) {
-    support::SetError(support::kInvalidParameter, "File name reads as USE options: " + fileName + " [VxiOpenTable]");
-    return false;
-  }
   if (CreateIfNotFound && !platform::FileExists(fileName) && !CreateTableFromDbfFields()) {
     ShowDatasetMessage(db::Format("Could not create \"%s\"", {DbfFileName()}));
   }
-  OpenSettingsSaver saver;
-  engine::OpenSettings& settings = engine::OpeningSettings();
-  settings.RecountOnOpen = AutoFixRecCount;
-  if (ReadOnly()) settings.OpenModeOverride = exclusive_ ? platform::kModeReadOnlyCompat : platform::kModeReadOnlyShared;
-  if (WriteTranslation != nullptr || ReadTranslation != nullptr) {
-    engine::UseTranslated(OpenCommand(fileName), nullptr, 0, ReadTranslation, WriteTranslation, EngineTextMode());
-  } else {
-    engine::Use(OpenCommand(fileName), nullptr, 0, EngineTextMode());
-  }
+  engine::Use(OpenRequestFor(fileName));
   if (support::ErrorCode() != 0) return false;
   const bool flagged = engine::HasProductionIndex();
   try {

@@ -13,6 +13,7 @@
 
 #include "dataset/command_dataset.h"
 #include "engine/table_types.h"
+#include "engine/tables.h"
 
 namespace dataset {
 
@@ -85,7 +86,7 @@ class TVxFileDataSet : public TVxCDataSet {
   enum class LockKind { Append, Record };
   void RunWithLock(const char* routine, LockKind lock, void (*command)(), bool stepOffHidden,
                    const TVxLockFailedEvent& event, const char* operation);
-  std::string OpenCommand(const std::string& fileName) const;
+  engine::OpenRequest OpenRequestFor(const std::string& fileName) const;
   void CloseAfterFailedIndexStep(bool flaggedBefore);
   TCreateIndexType StateForExistingIndex(TCreateIndexType state, const std::string& indexFile);
   void BuildIndex(const std::string& indexFile);

@@ -55,7 +55,7 @@ void CloseDbf() {
   area.swap_buffer.clear();
   if (area.has_memo && hooks.memo.CloseMemofile != nullptr) CallCloseHook(hooks.memo.CloseMemofile, hook_failure);
 
-  const std::string path = area.path;
+  const std::string path = area.name;
   const int result = CommitAndCloseFile(area);
   slot.reset();  // frees the engine-owned field buffer with the work area
 

@@ -94,7 +94,9 @@ HeaderReadResult TakeFields(const uint8_t* descriptors, size_t count, const std:
   uint32_t offset = 1;
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* descriptor = descriptors + i * layout.descriptor_size;
-    if (layout.name_size == 11 && descriptor[10] != 0) {
+    // The name ends at its first zero; some writers leave bytes after it.
+    // Only a name that fills the whole area without one is malformed.
+    if (layout.name_size == 11 && std::memchr(descriptor, 0, layout.name_size) == nullptr) {
       return Malformed(path, "Name of field " + std::to_string(i + 1) + " is not terminated");
     }
     FieldEntry field;

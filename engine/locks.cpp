@@ -137,7 +137,7 @@ void UnlockSemaphoreByte() {
   if (area == nullptr) return;
   const int result = area->file.UnlockRange(kSemaphoreByte, 1);
   if (result == platform::kIoOk) return;
-  support::SetError(static_cast<uint16_t>(result), "Error attempting to UNLOCK file " + area->path + " in Workarea " +
+  support::SetError(static_cast<uint16_t>(result), "Error attempting to UNLOCK file " + area->name + " in Workarea " +
                                                       std::to_string(CurrentArea()));
 }
 

@@ -20,7 +20,7 @@ constexpr char kDeletedMark = '*';
 bool NoErrorPending() { return support::ErrorCode() == 0; }
 
 void RecordSkipError(const WorkArea& area, const char* state) {
-  support::SetError(support::kRecordOutOfRange, "Database \"" + area.path + "\" is " + state + ". [SKIP]");
+  support::SetError(support::kRecordOutOfRange, "Database \"" + area.name + "\" is " + state + ". [SKIP]");
 }
 
 // One step of Skip's walk from record r; at_end says whether the walk has run

@@ -17,7 +17,7 @@ namespace {
 
 void RecordGoError(const WorkArea& area, int32_t r) {
   support::SetError(support::kRecordOutOfRange,
-                    "Invalid record number = " + std::to_string(r) + " Database \"" + area.path + "\" [GO]");
+                    "Invalid record number = " + std::to_string(r) + " Database \"" + area.name + "\" [GO]");
 }
 
 void GoOn(WorkArea& area, int32_t r) {

@@ -29,7 +29,7 @@ bool CutFile(WorkArea& area) {
   int result = area.file.Truncate(RecordOffset(area, area.record_count + 1));
   if (result == platform::kIoOk) result = WriteEndOfFileMarker(area);
   if (result == platform::kIoOk) return true;
-  support::SetError(static_cast<uint16_t>(result), "Error packing " + area.path);
+  support::SetError(static_cast<uint16_t>(result), "Error packing " + area.name);
   return false;
 }
 
@@ -37,7 +37,7 @@ void CommitPackedFile(WorkArea& area) {
   int result = RewriteHeader(area);
   if (result == platform::kIoOk) result = WriteEndOfFileMarker(area);
   if (result != platform::kIoOk) {
-    support::SetError(static_cast<uint16_t>(result), "Error packing " + area.path);
+    support::SetError(static_cast<uint16_t>(result), "Error packing " + area.name);
     return;
   }
   area.header_state = kHeaderClean;
@@ -149,7 +149,7 @@ bool Pack() {
   if (area == nullptr) return false;
   if (area->record_count == 0) return true;
   const bool reopen = !area->exclusive;
-  const std::string path = area->path;
+  const std::string path = area->name;  // as messages show it
   bool packed = false;
   {
     support::AutoReportOff held_back;

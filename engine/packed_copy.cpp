@@ -39,7 +39,7 @@ struct PackedCopy {
   std::string path;
 };
 
-std::string PackingDetail(const WorkArea& area) { return "Error packing " + area.path; }
+std::string PackingDetail(const WorkArea& area) { return "Error packing " + area.name; }
 
 // Records a failed I/O result; true when there was one.
 bool Failed(int result, const std::string& detail) {
@@ -79,7 +79,7 @@ bool CopyHeader(WorkArea& area, PackedCopy& copy) {
   size_t got = 0;
   int result = area.file.ReadAt(0, header.data(), header.size(), &got);
   if (result == platform::kIoOk && got < header.size()) result = support::kUnexpectedEnd;
-  if (Failed(result, "File:  " + area.path + "  [" + kReadRoutine + "]")) return false;
+  if (Failed(result, "File:  " + area.name + "  [" + kReadRoutine + "]")) return false;
   return !Failed(copy.file.WriteAt(0, header.data(), header.size()), PackingDetail(area));
 }
 
@@ -99,7 +99,7 @@ int32_t CopyKeptRecords(WorkArea& area, PackedCopy& copy) {
       if (!block.Deleted(i)) kept_records.append(block.Record(i));
     }
     const int result = copy.file.WriteAt(RecordOffset(area, kept + 1), kept_records.data(), kept_records.size());
-    if (Failed(result, "File:  " + area.path + " [Replace/Append/PutDbfRecord]")) return -1;
+    if (Failed(result, "File:  " + area.name + " [Replace/Append/PutDbfRecord]")) return -1;
     kept += static_cast<int32_t>(kept_records.size() / area.record_length);
   }
   return support::ErrorCode() == 0 ? kept : -1;

@@ -39,7 +39,7 @@ std::string PeekField(WorkArea& area, int f, int32_t r) {
   int result = area.file.ReadAt(FieldOffset(area, f, r), text.data(), text.size(), &got);
   if (result == platform::kIoOk && got < text.size()) result = support::kUnexpectedEnd;
   if (result == platform::kIoOk) return text;
-  support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [Peek]");
+  support::SetError(static_cast<uint16_t>(result), "File:  " + area.name + "  [Peek]");
   return {};
 }
 

@@ -32,7 +32,7 @@ RecordBlockReader::RecordBlockReader(WorkArea& area, int32_t first, int32_t last
 
 bool RecordBlockReader::Next() {
   if (pending_failure_ != 0) {
-    support::SetError(static_cast<uint16_t>(pending_failure_), "File:  " + area_.path + "  [" + routine_ + "]");
+    support::SetError(static_cast<uint16_t>(pending_failure_), "File:  " + area_.name + "  [" + routine_ + "]");
     pending_failure_ = 0;
     next_ = last_ + 1;
     return false;

@@ -19,7 +19,7 @@ std::string RecordNumberText(int32_t r) { return std::to_string(r).substr(0, kRe
 
 void RecordOutOfRange(const WorkArea& area, int32_t r, const char* routine) {
   support::SetError(support::kRecordOutOfRange,
-                    "Invalid record number = " + RecordNumberText(r) + " (" + area.path + ")  [" + routine + "]");
+                    "Invalid record number = " + RecordNumberText(r) + " (" + area.name + ")  [" + routine + "]");
 }
 
 // The record's text: everything after the deletion flag.
@@ -85,7 +85,7 @@ void GetDbfRecord(WorkArea& area, int32_t r) {
   int result = area.file.ReadAt(RecordOffset(area, r), area.record.data(), area.record_length, &got);
   if (result == platform::kIoOk && got < area.record_length) result = support::kUnexpectedEnd;
   if (result != platform::kIoOk) {
-    support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + "  [GetDbfRecord]");
+    support::SetError(static_cast<uint16_t>(result), "File:  " + area.name + "  [GetDbfRecord]");
     return;
   }
   area.current_record = r;
@@ -121,7 +121,7 @@ void PutDbfRecord(WorkArea& area, int32_t r) {
   // A record that did not reach the file whole is not counted, and the part
   // that did is cut off again.
   if (append) TakeBackAppend(area, mark);
-  support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [Replace/Append/PutDbfRecord]");
+  support::SetError(static_cast<uint16_t>(result), "File:  " + area.name + " [Replace/Append/PutDbfRecord]");
 }
 
 void WriteDeletionFlag(WorkArea& area, int32_t r) {
@@ -132,7 +132,7 @@ void WriteDeletionFlag(WorkArea& area, int32_t r) {
   area.record.resize(area.record_length, ' ');
   const int result = area.file.WriteAt(RecordOffset(area, r), area.record.data(), 1);
   if (result != platform::kIoOk) {
-    support::SetError(static_cast<uint16_t>(result), "File:  " + area.path + " [DeleteRec/RecallRec]");
+    support::SetError(static_cast<uint16_t>(result), "File:  " + area.name + " [DeleteRec/RecallRec]");
     return;
   }
   NoteRecordWritten(area, false);

@@ -20,13 +20,14 @@ bool engine_started = false;
 
 void EngineStartup() {
   ResetWorkAreas();
-  ResetHooks();
   ResetOpenSettings();
   ResetSearchState();
   ResetReopenState();
   engine_started = true;
   support::SetFatalShutdownHook(&EngineShutdown);
 }
+
+void DetachSubsystems() { ResetHooks(); }
 
 void EngineShutdown() {
   if (!engine_started) return;

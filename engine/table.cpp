@@ -19,32 +19,31 @@ namespace engine {
 
 namespace {
 
-// The USE command for a name and the options that travel as option words.
-std::string OpenCommand(const std::string& name, const TableOptions& options) {
-  std::string command = name;
-  if (options.exclusive) command += " EXCLUSIVE";
-  if (!options.alias.empty()) command += " ALIAS " + options.alias;
-  return command;
+// The open a handle asks for: the name exactly as given, the options as
+// they are.
+OpenRequest RequestFor(const std::string& name, const TableOptions& options) {
+  OpenRequest request;
+  request.file = name;
+  request.alias = options.alias;
+  request.exclusive = options.exclusive;
+  request.read_only = options.read_only;
+  request.text = options.text;
+  request.count_from_file_size = options.count_from_file_size;
+  return request;
 }
-
-// Sets the engine's open settings for one open and puts them back after it.
-class OpenSettingsFor {
- public:
-  explicit OpenSettingsFor(const TableOptions& options) : saved_(OpeningSettings()) {
-    if (options.read_only) OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
-    OpeningSettings().RecountOnOpen = options.count_from_file_size;
-  }
-  ~OpenSettingsFor() { OpeningSettings() = saved_; }
-  OpenSettingsFor(const OpenSettingsFor&) = delete;
-  OpenSettingsFor& operator=(const OpenSettingsFor&) = delete;
-
- private:
-  OpenSettings saved_;
-};
 
 const WorkArea& OpenArea(uint8_t n) { return *AreaInSlot(n); }
 
 bool Succeeded() { return support::ErrorCode() == 0; }
+
+// Whether the memo files' slot is filled; false after recording that they
+// are not attached (a memo must never read as empty or be dropped unnoticed).
+template <typename Slot>
+bool MemoSlotAttached(Slot slot) {
+  if (slot != nullptr) return true;
+  support::SetError(support::kInternalError, "The memo files are not attached [Table]");
+  return false;
+}
 
 }  // namespace
 
@@ -69,8 +68,8 @@ bool Table::MemoText(int n, std::string& text) {
   if (!Enter()) return false;
   const int32_t block = FieldInteger(n);
   const MemoHooks& memo = Hooks().memo;
-  if (!Succeeded() || block == 0 || memo.ReadMemoText == nullptr) return Succeeded();
-  if (!memo.ReadMemoText(block, text)) return false;
+  if (!Succeeded() || block == 0) return Succeeded();
+  if (!MemoSlotAttached(memo.ReadMemoText) || !memo.ReadMemoText(block, text)) return false;
   if (StoresOemText()) text = support::OemToAnsiStr(text);
   return true;
 }
@@ -78,7 +77,7 @@ bool Table::MemoText(int n, std::string& text) {
 bool Table::SetMemo(int n, const std::string& text) {
   support::AutoReportOff quiet;
   const MemoHooks& memo = Hooks().memo;
-  if (!Enter() || memo.AddMemo == nullptr) return Succeeded();
+  if (!Enter() || !MemoSlotAttached(memo.AddMemo)) return false;
   const int32_t block = memo.AddMemo(StoresOemText() ? support::AnsiToOemStr(text) : text);
   if (Succeeded()) SetFieldInteger(n, block);  // 0: no memo
   return Succeeded();
@@ -95,10 +94,7 @@ bool Table::Open(const std::string& name, const TableOptions& options) {
   Close();
   Select(0);
   if (!Succeeded()) return false;
-  {
-    OpenSettingsFor settings(options);
-    Use(OpenCommand(name, options), nullptr, 0, options.text);
-  }
+  Use(RequestFor(name, options));
   if (!Succeeded()) return false;
   area_ = CurrentArea();
   return true;

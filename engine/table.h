@@ -46,8 +46,9 @@ class Table {
   static bool Create(const std::string& file_name, std::span<FieldEntry> fields, uint8_t memo_version,
                      uint16_t block_size);
 
-  // Opens `name` (a file name as Use reads it; option words in it still act)
-  // into the lowest free work area; false after an error.
+  // Opens the file `name` (used as it is: words in it are part of the name;
+  // ".DBF" is added when it has no extension) into the lowest free work
+  // area; false after an error.
   bool Open(const std::string& name, const TableOptions& options = {});
   // Closes the table (a changed header is written); false after an error.
   bool Close();

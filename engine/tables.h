@@ -13,8 +13,34 @@ namespace engine {
 // follows the engine-wide AnsiTables setting.
 enum class TableText : uint8_t { kSetting, kOem, kAnsi };
 
+struct WorkArea;
+
+// One open, spelled out. The file name is used as it is: blanks, quotes and
+// words such as " ALIAS" or " EXCLUSIVE" in it are part of the name. Only
+// blanks around the whole name go, as CreateDbf takes them off too; ".DBF" is
+// added when it has no extension.
+struct OpenRequest {
+  std::string file;
+  std::string alias;            // the work area's name; empty: the table's name
+  bool exclusive = false;       // no other program may open the table meanwhile
+  bool read_only = false;       // opened for reading alone
+  TableText text = TableText::kSetting;
+  bool count_from_file_size = false;  // trust the file size over the header's count
+  // A caller's field buffer (nullptr, 0: the engine allocates one).
+  void* field_buffer = nullptr;
+  uint16_t field_buffer_size = 0;
+  TranslationRoutine read_translation = nullptr;
+  TranslationRoutine write_translation = nullptr;
+};
+
 // Opens a table into the current work area, closing whatever was open there.
-// The command is a file name followed by option words:
+// Failures leave the slot empty and are recorded in the error state (the
+// caller's field buffer must have exactly the size the field table needs:
+// error 266 otherwise).
+void Use(const OpenRequest& request);
+
+// Use for callers that hold a command text: a file name followed by option
+// words, read here and nowhere else:
 // "books", "books exclusive", "books alias b", "books exclusive alias b".
 // Without a field buffer (nullptr, size 0) the engine allocates one; a
 // caller's buffer must have exactly the size the field table needs (error

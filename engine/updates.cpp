@@ -44,7 +44,7 @@ void WriteDeletedFlag(WorkArea& area, bool deleted) {
 // record first: the caller's values wait in the swap buffer meanwhile.
 bool ShowStoredRecordToIndexes(WorkArea& area) {
   if (area.swap_buffer.size() < area.field_buffer_size) {
-    support::SetError(support::kInternalError, area.path + " Swap-buffer NIL. [REPLACE]");
+    support::SetError(support::kInternalError, area.name + " Swap-buffer NIL. [REPLACE]");
     return false;
   }
   LockSemaphore(true);
@@ -122,7 +122,7 @@ void Append() {
   WorkArea* area = RequireTable("Append");
   if (area == nullptr) return;
   if (!area->exclusive && area->lock_state != kAppendLockHeld) {
-    support::SetError(support::kFileAccessDenied, "File must be locked to append: " + area->path + " [APPEND]");
+    support::SetError(support::kFileAccessDenied, "File must be locked to append: " + area->name + " [APPEND]");
     return;
   }
   RefreshRecordCount(*area);
@@ -160,17 +160,17 @@ void Replace() {
   WorkArea* area = RequireTable("Replace");
   if (area == nullptr) return;
   if (area->current_record < 1) {
-    support::SetError(support::kRecordOutOfRange, Quoted(area->path) + " is empty. [REPLACE]");
+    support::SetError(support::kRecordOutOfRange, Quoted(area->name) + " is empty. [REPLACE]");
     return;
   }
   if (area->current_record > area->record_count) {
-    support::SetError(support::kRecordOutOfRange, Quoted(area->path) + " is at EOF. [REPLACE]");
+    support::SetError(support::kRecordOutOfRange, Quoted(area->name) + " is at EOF. [REPLACE]");
     return;
   }
   const bool indexed = IndexInControl();
   if (!MayChangeRecord(*area, area->current_record)) {
     support::SetError(support::kRecordNotLocked,
-                      "Record #" + std::to_string(area->current_record) + " in " + area->path + " [REPLACE]");
+                      "Record #" + std::to_string(area->current_record) + " in " + area->name + " [REPLACE]");
     return;
   }
   if (indexed && !ShowStoredRecordToIndexes(*area)) return;
@@ -193,7 +193,7 @@ void DeleteRec() {
   WorkArea* area = RequireTable("DeleteRec");
   if (area == nullptr) return;
   if (!MayChangeRecord(*area, area->current_record)) {
-    support::SetError(support::kRecordNotLocked, area->path + " Record not locked [DeleteRec]");
+    support::SetError(support::kRecordNotLocked, area->name + " Record not locked [DeleteRec]");
     return;
   }
   if (RecordInRange(*area)) MarkRecord(*area, true);
@@ -209,7 +209,7 @@ void RecallRec() {
   }
   RefreshRecordCount(*area);
   if (!RecordInRange(*area)) {
-    support::SetError(support::kInvalidOperation, area->path + " at EOF [RecallRec]");
+    support::SetError(support::kInvalidOperation, area->name + " at EOF [RecallRec]");
     return;
   }
   MarkRecord(*area, false);

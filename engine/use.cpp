@@ -27,13 +27,15 @@ namespace {
 
 constexpr size_t kMaxAliasLength = 64;
 
-// What the command text asks for, once its option words are taken out.
-struct OpenRequest {
-  std::string command;  // the command as the texts of later failures show it
-  std::string path;     // full path with extension
-  std::string alias;
-  bool exclusive = false;
-  TableText text = TableText::kSetting;
+// One open as the engine carries it out: the request, the paths it names and
+// the file-mode choices of the face it came through.
+struct OpenPlan {
+  OpenRequest request;
+  std::string shown;   // the file as failures show it (as given)
+  std::string path;    // full path with extension, uppercase: what comparisons use
+  std::string name;    // full path with extension as given or found on disk
+  std::optional<uint8_t> forced_mode;
+  bool recount = false;
 };
 
 bool StoresOemText(TableText text) {
@@ -41,53 +43,84 @@ bool StoresOemText(TableText text) {
   return text == TableText::kOem;
 }
 
+// The command's text between `from` and `to`, option words found in its
+// upper-cased copy `upper` (the same length, byte for byte).
+struct CommandText {
+  std::string text;
+  std::string upper;
+};
+
 // Takes every " EXCLUSIVE" out of the command (which ends with a blank, so a
 // whole word is always followed by one); true when there was one.
-bool TakeExclusiveOption(std::string& command) {
+bool TakeExclusiveOption(CommandText& command) {
   static const std::string kWord = " EXCLUSIVE";
   bool found = false;
-  for (size_t at = command.find(kWord + " "); at != std::string::npos; at = command.find(kWord + " ", at)) {
-    command.erase(at, kWord.size());
+  for (size_t at = command.upper.find(kWord + " "); at != std::string::npos;
+       at = command.upper.find(kWord + " ", at)) {
+    command.upper.erase(at, kWord.size());
+    command.text.erase(at, kWord.size());
     found = true;
   }
   return found;
 }
 
 // Takes " ALIAS name" off the command; the alias, or empty when none is given.
-std::string TakeAliasOption(std::string& command) {
+std::string TakeAliasOption(CommandText& command) {
   static const std::string kWord = " ALIAS ";
-  size_t at = command.find(kWord);
+  size_t at = command.upper.find(kWord);
   if (at == std::string::npos) return {};
   size_t start = at + kWord.size();
-  size_t end = command.find(' ', start);
-  std::string alias = command.substr(start, end - start).substr(0, kMaxAliasLength);
-  command = support::TrimBlanks(command.substr(0, at));
+  size_t end = command.upper.find(' ', start);
+  std::string alias = command.upper.substr(start, end - start);
+  command.upper = support::TrimBlanks(command.upper.substr(0, at));
+  command.text = support::TrimBlanks(command.text.substr(0, at));
   return alias;
 }
 
-OpenRequest ParseCommand(std::string command) {
+// The text form: a file name followed by option words, in any case. `shown`
+// receives the command without its options as failures show it.
+OpenRequest ParseCommand(const std::string& trimmed_command, std::string& shown) {
+  CommandText command{trimmed_command + " ", platform::AnsiUpper(trimmed_command) + " "};
   OpenRequest request;
   request.exclusive = TakeExclusiveOption(command);
   request.alias = TakeAliasOption(command);
-  request.command = command;
-  request.path = platform::ExpandFullPath(support::TrimBlanks(command));
-  if (support::SplitPath(request.path).extension.empty()) request.path += ".DBF";
-  if (request.alias.empty()) {
-    request.alias = support::NameOnly(request.path).substr(0, kMaxAliasLength);
-  }
-  request.alias = platform::AnsiUpper(request.alias);
+  request.file = support::TrimBlanks(command.text);
+  shown = command.text;
   return request;
 }
 
-uint8_t FileModeFor(bool exclusive) {
+OpenPlan PlanOpen(const OpenRequest& request, std::optional<uint8_t> forced_mode, bool recount) {
+  OpenPlan plan;
+  plan.request = request;
+  plan.request.file = support::TrimBlanks(request.file);
+  plan.shown = plan.request.file;
+  std::string full = platform::ExpandFullPath(plan.request.file);
+  if (support::SplitPath(full).extension.empty()) full += ".dbf";
+  plan.name = platform::ResolveCaseInsensitive(full);
+  // The name upper-cased before a relative one meets the current folder.
+  plan.path = platform::ExpandFullPath(platform::AnsiUpper(plan.request.file));
+  if (support::SplitPath(plan.path).extension.empty()) plan.path += ".DBF";
+  if (plan.request.alias.empty()) plan.request.alias = support::NameOnly(plan.path);
+  plan.request.alias = platform::AnsiUpper(plan.request.alias.substr(0, kMaxAliasLength));
+  plan.forced_mode = forced_mode;
+  plan.recount = recount;
+  return plan;
+}
+
+uint8_t FileModeFor(const OpenPlan& plan, bool exclusive) {
+  if (plan.forced_mode) return *plan.forced_mode;
   const OpenSettings& settings = OpeningSettings();
-  if (settings.OpenModeOverride) return *settings.OpenModeOverride;
   return exclusive ? settings.ExclusiveMode : settings.ShareMode;
 }
 
-std::unique_ptr<WorkArea> NewWorkArea(const OpenRequest& request, platform::File file, DbfHeader header) {
+std::unique_ptr<WorkArea> NewWorkArea(const OpenPlan& plan, uint8_t slot, bool exclusive, platform::File file,
+                                      DbfHeader header) {
+  const OpenRequest& request = plan.request;
   auto area = std::make_unique<WorkArea>();
-  area->path = request.path;
+  area->path = plan.path;
+  area->name = plan.name;
+  area->number = slot;
+  area->forced_mode = plan.forced_mode;
   area->header = header.prolog;
   area->form = header.form;
   area->has_memo = header.has_memo;
@@ -96,11 +129,13 @@ std::unique_ptr<WorkArea> NewWorkArea(const OpenRequest& request, platform::File
   area->fields = std::move(header.fields);
   area->record.assign(area->record_length, ' ');
   area->file = std::move(file);
-  area->exclusive = request.exclusive;
+  area->exclusive = exclusive;
   area->alias = request.alias;
   area->oem = StoresOemText(request.text);
+  area->read_translation = request.read_translation;
+  area->write_translation = request.write_translation;
   area->record_count = header.record_count;
-  if (OpeningSettings().RecountOnOpen) CountRecordsFromFileSize(*area, area->record_count);
+  if (plan.recount) CountRecordsFromFileSize(*area, area->record_count);
   const bool empty = area->record_count <= 0;
   area->current_record = empty ? 0 : 1;
   area->bof = empty;
@@ -109,24 +144,26 @@ std::unique_ptr<WorkArea> NewWorkArea(const OpenRequest& request, platform::File
   return area;
 }
 
-bool AliasInUseElsewhere(const std::string& alias) {
+bool AliasInUseElsewhere(const WorkArea& area) {
   for (uint8_t n = 1; n <= kCallerSlots; ++n) {
     const WorkArea* other = AreaInSlot(n);
-    if (n != CurrentArea() && other != nullptr && other->alias == alias) return true;
+    if (other != nullptr && other != &area && other->alias == area.alias) return true;
   }
   return false;
 }
 
 // Closes the new table again without reporting, so that a failure found after
 // it was placed in its slot is recorded with the slot already empty.
-void CloseQuietly() {
+void CloseQuietly(const WorkArea&) {
   support::AutoReportOff quiet;
   CloseDbf();
 }
 
 // Fits the field buffer to the table: allocates one, or checks the caller's.
 // False (work area closed, error recorded) when the caller's has another size.
-bool AttachFieldBuffer(WorkArea& area, const OpenRequest& request, void* buffer, uint16_t size) {
+bool AttachFieldBuffer(WorkArea& area, const OpenPlan& plan) {
+  void* buffer = plan.request.field_buffer;
+  const uint16_t size = plan.request.field_buffer_size;
   const uint16_t needed = FieldBufferSize(area.fields);
   if (buffer == nullptr) {
     area.owned_field_buffer.assign(needed, 0);
@@ -136,8 +173,8 @@ bool AttachFieldBuffer(WorkArea& area, const OpenRequest& request, void* buffer,
     return true;
   }
   if (size != needed) {
-    CloseQuietly();
-    support::SetError(support::kInvalidSize, "Database record/buffer size mismatch: " + request.command + " [USE()]\n\r" +
+    CloseQuietly(area);
+    support::SetError(support::kInvalidSize, "Database record/buffer size mismatch: " + plan.shown + " [USE()]\n\r" +
                                "Record Size=" + std::to_string(needed) + ", Buffer Size=" + std::to_string(size));
     return false;
   }
@@ -150,7 +187,7 @@ bool AttachFieldBuffer(WorkArea& area, const OpenRequest& request, void* buffer,
 // area is closed and the failure recorded again (reported now when AutoReport
 // is on), with `detail` replacing the step's own text when one is given.
 template <typename Step>
-bool RunOpenStep(Step step, const std::string* detail = nullptr) {
+bool RunOpenStep(const WorkArea& area, Step step, const std::string* detail = nullptr) {
   uint16_t code = 0;
   std::string step_detail;
   try {
@@ -159,11 +196,11 @@ bool RunOpenStep(Step step, const std::string* detail = nullptr) {
     code = support::ErrorCode();
     if (code != 0) step_detail = support::TakeErrorDetail();
   } catch (...) {
-    CloseQuietly();
+    CloseQuietly(area);
     throw;
   }
   if (code == 0) return true;
-  CloseQuietly();
+  CloseQuietly(area);
   support::SetError(code, detail ? *detail : step_detail);
   return false;
 }
@@ -178,13 +215,13 @@ void PositionOnFirstRecord(WorkArea& area) {
   GoTop();
 }
 
-void OpenMemoFile(const WorkArea& area, const OpenRequest& request) {
+void OpenMemoFile(WorkArea& area, const OpenPlan& plan) {
   const MemoHooks& memo = Hooks().memo;
   if (!area.has_memo || memo.OpenMemofile == nullptr) return;
-  const std::string detail = "Problem opening memo file [USE(" + request.command + ",<@Buffer>," +
+  const std::string detail = "Problem opening memo file [USE(" + plan.shown + ",<@Buffer>," +
                              std::to_string(area.field_buffer_size) + ")]";
   const std::string table = support::RemoveExtension(area.path);
-  RunOpenStep([&] { memo.OpenMemofile(table); }, &detail);
+  RunOpenStep(area, [&] { memo.OpenMemofile(table); }, &detail);
 }
 
 // After the open: a pack that an open finished (here or in another program)
@@ -208,60 +245,93 @@ void SettleEarlierPack(WorkArea& area) {
   if (writable && !platform::FileExists(PackMarkerOf(area.file.Path()))) RemovePackTemporaries(area.file.Path());
 }
 
+
+// Carries out one open into the current work area (left empty by the
+// caller); the new work area, or nullptr after a recorded error.
+WorkArea* OpenPlanned(const OpenPlan& plan) {
+  const uint8_t slot = CurrentArea();
+  const OpenSettings& settings = OpeningSettings();
+  const bool exclusive = plan.request.exclusive || settings.ShareMode == settings.ExclusiveMode;
+  if (FinishInterruptedPack(plan.name) == PackRecovery::kFailed) return nullptr;
+  platform::File file;
+  if (int result = file.Open(plan.name, FileModeFor(plan, exclusive)); result != 0) {
+    support::SetError(static_cast<uint16_t>(result), "Failure to open " + plan.name + " [USE/OpenDbf]");
+    return nullptr;
+  }
+  HeaderReadResult header = ReadDbfHeader(file, plan.name);
+  if (header.error_code != 0) {
+    file.Close();
+    support::SetError(header.error_code, header.error_detail);
+    return nullptr;
+  }
+
+  std::unique_ptr<WorkArea>& held = WorkAreas().slots[slot];
+  held = NewWorkArea(plan, slot, exclusive, std::move(file), std::move(header.header));
+  WorkArea& area = *held;
+  if (!AttachFieldBuffer(area, plan)) return nullptr;
+  if (AliasInUseElsewhere(area)) {
+    const std::string alias = area.alias;
+    CloseQuietly(area);
+    support::SetError(support::kInvalidParameter, "Alias name \"" + alias + "\" already in use. [USE]");
+    return nullptr;
+  }
+  if (!RunOpenStep(area, [&] { PositionOnFirstRecord(area); })) return nullptr;
+  area.swap_buffer.assign(area.field_buffer_size, 0);
+  SettleEarlierPack(area);
+  OpenMemoFile(area, plan);
+  return support::ErrorCode() == 0 ? &area : nullptr;
+}
+
+// The file mode a read-only open uses: shared with readers and writers, or
+// in compatibility mode for an exclusive one.
+std::optional<uint8_t> ReadOnlyMode(const OpenRequest& request) {
+  if (!request.read_only) return std::nullopt;
+  return request.exclusive ? platform::kModeReadOnlyCompat : platform::kModeReadOnlyShared;
+}
+
 }  // namespace
+
+void Use(const OpenRequest& request) {
+  support::ClearErrorCode();
+  CloseDbf();
+  if (support::ErrorCode() != 0) return;
+  if ((request.field_buffer == nullptr) != (request.field_buffer_size == 0)) {
+    support::SetError(support::kInvalidParameter,
+                      "Buffer is NIL or size is zero, attempting to open " + request.file + " [USE]");
+    return;
+  }
+  if (support::TrimBlanks(request.file).empty()) return;
+  OpenPlanned(PlanOpen(request, ReadOnlyMode(request), request.count_from_file_size));
+}
 
 void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t size,
                    TranslationRoutine read_translation, TranslationRoutine write_translation, TableText text) {
   support::ClearErrorCode();
   CloseDbf();
   if (support::ErrorCode() != 0) return;
-  std::string command = support::TrimBlanks(command_text);
+  const std::string command = support::TrimBlanks(command_text);
   if (command.empty()) return;
-  command = platform::AnsiUpper(command) + " ";
-  if (command.find("LINKED LIST") != std::string::npos || command.find("VIRTUAL FILE") != std::string::npos) {
-    support::SetError(support::kVirtualFileManagerMissing, "[USE(" + command + ",<@Buffer>,<size>)]");
+  const std::string upper = platform::AnsiUpper(command) + " ";
+  if (upper.find("LINKED LIST") != std::string::npos || upper.find("VIRTUAL FILE") != std::string::npos) {
+    support::SetError(support::kVirtualFileManagerMissing, "[USE(" + upper + ",<@Buffer>,<size>)]");
     return;
   }
   if ((field_buffer == nullptr) != (size == 0)) {
-    support::SetError(support::kInvalidParameter, "Buffer is NIL or size is zero, attempting to open " + command + " [USE]");
+    support::SetError(support::kInvalidParameter,
+                      "Buffer is NIL or size is zero, attempting to open " + command + "  [USE]");
     return;
   }
-  const OpenRequest request = ParseCommand(command);
+  std::string shown;
+  OpenRequest request = ParseCommand(command, shown);
+  request.text = text;
+  request.field_buffer = field_buffer;
+  request.field_buffer_size = size;
+  request.read_translation = read_translation;
+  request.write_translation = write_translation;
   const OpenSettings& settings = OpeningSettings();
-  const bool exclusive = request.exclusive || settings.ShareMode == settings.ExclusiveMode;
-
-  if (FinishInterruptedPack(request.path) == PackRecovery::kFailed) return;
-  platform::File file;
-  if (int result = file.Open(request.path, FileModeFor(exclusive)); result != 0) {
-    support::SetError(static_cast<uint16_t>(result), "Failure to open " + request.path + " [USE/OpenDbf]");
-    return;
-  }
-  HeaderReadResult header = ReadDbfHeader(file, request.path);
-  if (header.error_code != 0) {
-    file.Close();
-    support::SetError(header.error_code, header.error_detail);
-    return;
-  }
-
-  OpenRequest opened = request;
-  opened.exclusive = exclusive;
-  opened.text = text;
-  std::unique_ptr<WorkArea>& slot = WorkAreas().slots[CurrentArea()];
-  slot = NewWorkArea(opened, std::move(file), std::move(header.header));
-  WorkArea& area = *slot;
-  if (!AttachFieldBuffer(area, request, field_buffer, size)) return;
-  if (AliasInUseElsewhere(area.alias)) {
-    const std::string alias = area.alias;
-    CloseQuietly();
-    support::SetError(support::kInvalidParameter, "Alias name \"" + alias + "\" already in use. [USE]");
-    return;
-  }
-  area.read_translation = read_translation;
-  area.write_translation = write_translation;
-  if (!RunOpenStep([&] { PositionOnFirstRecord(area); })) return;
-  area.swap_buffer.assign(area.field_buffer_size, 0);
-  SettleEarlierPack(area);
-  OpenMemoFile(area, request);
+  OpenPlan plan = PlanOpen(request, settings.OpenModeOverride, settings.RecountOnOpen);
+  plan.shown = shown;
+  OpenPlanned(plan);
 }
 
 void Use(const std::string& command, void* field_buffer, uint16_t size, TableText text) {

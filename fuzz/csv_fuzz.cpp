@@ -22,13 +22,10 @@
 #include "catalog/import_entry.h"
 #include "catalog/import_existing.h"
 #include "catalog/import_run.h"
+#include "dataset/system_startup.h"
 #include "engine/startup.h"
 #include "engine/table.h"
-#include "index/index_startup.h"
-#include "memo/memo_startup.h"
-#include "parser/parser_startup.h"
 #include "support/errors.h"
-#include "support/support_startup.h"
 #include "tools/csv_records.h"
 
 namespace {
@@ -45,11 +42,7 @@ std::string CatalogPath() { return Folder() + "/fuzz.dbf"; }
 
 void StartEngine() {
   support::ResetErrorState();
-  support::SupportStartupFor({"en", "US"});
-  engine::EngineStartup();
-  parser::ParserStartup();
-  memo::MemoStartup();
-  mdx::IndexStartup();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
 }
 
 void StopEngine() {

@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "dataset/system_startup.h"
 #include "engine/internal/hooks.h"
 #include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "engine/work_areas.h"
+#include "memo/memo_startup.h"
 #include "parser/expression.h"
-#include "parser/parser_startup.h"
 #include "parser/result_text.h"
 #include "parser/validate.h"
 #include "support/dates.h"
 #include "support/errors.h"
 #include "support/settings.h"
-#include "support/support_startup.h"
 
 namespace {
 
@@ -97,9 +97,9 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string folder = (std::filesystem::temp_directory_path() / "tomekeep-fuzz-XXXXXX").string();
   if (mkdtemp(folder.data()) == nullptr) abort();
-  support::SupportStartupFor({"en", "US"});
-  engine::EngineStartup();
-  parser::ParserStartup();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
+  // Memos come from the stand-in below, not from a memo file.
+  memo::MemoShutdown();
   engine::Hooks().memo.AssignMemo = &AssignFakeMemo;
   support::SetAutoReport(false);
   WriteTable(folder + "/fuzz.dbf",

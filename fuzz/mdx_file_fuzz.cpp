@@ -11,14 +11,14 @@
 #include <fstream>
 #include <string>
 
+#include "dataset/system_startup.h"
+#include "engine/internal/work_areas.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
-#include "engine/internal/work_areas.h"
 #include "index/tag_check.h"
 #include "index/tag_open.h"
 #include "platform/temp_folder.h"
 #include "support/errors.h"
-#include "support/support_startup.h"
 #include "tests/index/field_key_source.h"
 
 namespace {
@@ -59,8 +59,7 @@ const Folder& Setup() {
     for (const char* record : kRecords) table.write(record, 27);
     table.put('\x1A');
     std::atexit([] { fs::remove_all(Setup().path); });
-    support::SupportStartupFor({"en", "US"});
-    engine::EngineStartup();
+    dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
     support::SetAutoReport(false);
     platform::SetTemporaryFolderForTests((made.path / "sort").string());
     return made;

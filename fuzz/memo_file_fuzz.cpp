@@ -20,11 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "dataset/system_startup.h"
 #include "engine/startup.h"
 #include "engine/table.h"
-#include "memo/memo_startup.h"
 #include "support/errors.h"
-#include "support/support_startup.h"
 
 namespace {
 
@@ -84,9 +83,7 @@ std::string TableBytes(uint8_t version, const std::vector<uint16_t>& blocks) {
 
 void StartEngine() {
   support::ResetErrorState();
-  support::SupportStartupFor({"en", "US"});
-  engine::EngineStartup();
-  memo::MemoStartup();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
 }
 
 void StopEngine() {

@@ -12,10 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "dataset/system_startup.h"
 #include "engine/startup.h"
 #include "engine/table.h"
+#include "memo/memo_startup.h"
 #include "support/errors.h"
-#include "support/support_startup.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ void WriteInput(const uint8_t* data, size_t size) {
 
 void StartEngine() {
   support::ResetErrorState();
-  support::SupportStartupFor({"en", "US"});
-  engine::EngineStartup();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
+  // The tables' own bytes alone: a memo field does not reach for a memo file.
+  memo::MemoShutdown();
 }
 
 void StopEngine() {

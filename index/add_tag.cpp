@@ -89,12 +89,12 @@ bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reop
     return false;
   }
   const bool reopen = may_reopen && !area->exclusive;
-  if (reopen && TakeTableExclusively() != 0) return Fail(support::kExclusiveRequired, area->path);
+  if (reopen && TakeTableExclusively() != 0) return Fail(support::kExclusiveRequired, area->name);
   bool added = AddTagWithKeys(file, *area, definition, *keys);
   if (reopen) {
     const uint16_t failure = support::ErrorCode();
     if (const int result = ShareTableAgain(); result != 0) {
-      support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable " + area->path + " [AddIndexTag()]");
+      support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable " + area->name + " [AddIndexTag()]");
       added = false;
     } else if (failure != 0) {
       support::SetErrorCode(failure);

@@ -70,6 +70,6 @@ std::string KeyText(const OpenTag& tag, const std::vector<uint8_t>& key) {
   return text;
 }
 
-std::string TableName(const engine::WorkArea& area) { return area.path; }
+std::string TableName(const engine::WorkArea& area) { return area.name; }
 
 }  // namespace mdx

@@ -66,7 +66,7 @@ bool PassesFor(AreaIndex& index, size_t tag, engine::WorkArea& area);
 // The key as messages show it: its bytes as text without trailing blanks.
 std::string KeyText(const OpenTag& tag, const std::vector<uint8_t>& key);
 
-// The table's name as messages show it (its path).
+// The table's name as messages show it (its path as given or found on disk).
 std::string TableName(const engine::WorkArea& area);
 
 }  // namespace mdx

@@ -37,7 +37,7 @@ bool HoldOldFile(engine::WorkArea& area, const std::string& path, platform::File
   if (result == 0 || area.exclusive) return true;
   if (result != platform::kIoAccessDenied && result != platform::kIoSharingViolation) return true;
   if (TakeTableExclusively() != 0) {
-    support::SetError(support::kExclusiveRequired, area.path + " MakeIndex(" + path + ")");
+    support::SetError(support::kExclusiveRequired, area.name + " MakeIndex(" + path + ")");
     return false;
   }
   reopened = true;

@@ -2,6 +2,7 @@
 
 #include "engine/internal/hooks.h"
 #include "engine/internal/work_areas.h"
+#include "index/area_index.h"
 #include "index/index_file_name.h"
 #include "index/make_index.h"
 #include "index/tag_definitions_read.h"
@@ -28,7 +29,7 @@ bool Reindex() {
   if (area == nullptr) return false;
   const std::string path = IndexFileToRebuild(*area);
   if (path.empty()) {
-    support::SetError(support::kIndexNotOpen, "Index not open. (DBF=" + area->path + ") [Reindex]");
+    support::SetError(support::kIndexNotOpen, "Index not open. (DBF=" + TableName(*area) + ") [Reindex]");
     return false;
   }
   IndexTagDefs definitions;

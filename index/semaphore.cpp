@@ -138,7 +138,7 @@ class TableLock {
     engine::MakeAreaCurrent(saved);
     held_ = locked_;
     if (!held_) {
-      Fail(support::kSemaphoreFileError, "Cannot lock database for: " + table->path + " Action=" + ActionName(action) +
+      Fail(support::kSemaphoreFileError, "Cannot lock database for: " + table->name + " Action=" + ActionName(action) +
                                 " [Database Semaphore]");
     }
   }

@@ -19,8 +19,7 @@ constexpr uint8_t kVisualFoxProVersion = 0x30;
 
 // Read-write; shared with other programs unless the table is this program's alone.
 uint8_t MemoOpenMode(const engine::WorkArea& area) {
-  const engine::OpenSettings& settings = engine::OpeningSettings();
-  if (settings.OpenModeOverride) return *settings.OpenModeOverride;
+  if (area.forced_mode) return *area.forced_mode;
   const bool shared = !area.exclusive || engine::Reopening().Reopened;
   return shared ? platform::kModeShared : platform::kModeExclusive;
 }

@@ -3,7 +3,7 @@
 
 namespace memo {
 
-// Runs after the table engine's start-up (which empties the hook tables).
+// Runs after the table engine's start-up.
 void MemoStartup();
 
 // Empties the memo hooks again: tables with memo fields then open without

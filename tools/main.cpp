@@ -3,11 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/startup.h"
-#include "index/index_startup.h"
-#include "memo/memo_startup.h"
-#include "parser/parser_startup.h"
-#include "support/support_startup.h"
+#include "dataset/system_startup.h"
 #include "tools/commands.h"
 #include "tools/help.h"
 
@@ -74,13 +70,10 @@ int main(int argc, char** argv) {
   for (const tools::ListedCommand& listed : tools::kCommands) {
     const tools::Command& command = listed.command;
     if (std::strcmp(command.name, argv[1]) != 0) continue;
-    support::SupportStartup();
-    engine::EngineStartup();
-    parser::ParserStartup();
-    memo::MemoStartup();
-    mdx::IndexStartup();
+    // The tool keeps the support library's number and date conventions.
+    dataset::StartUpSystem(dataset::KeepingSupportConventions());
     int code = command.run(tools::Arguments(argv + 2, argv + argc));
-    engine::EngineShutdown();
+    dataset::ShutDownSystem();
     return code;
   }
   return tools::GeneralUsage();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,10 @@ constexpr size_t kPrologSize = 32;
 constexpr size_t kProductionIndexByte = 28;
 
 struct WorkArea {
-  std::string path;                       // full path, uppercase, with extension
+  std::string path;                       // full path, uppercase, with extension (for comparisons)
+  std::string name;                       // full path as given or as found on disk (for messages)
+  uint8_t number = 0;                     // the slot that holds this work area
+  std::optional<uint8_t> forced_mode;     // the file mode every file of this open uses, when set
   std::array<uint8_t, kPrologSize> header{};  // header prolog as read at open
   HeaderForm form = HeaderForm::kStandard;
   bool has_memo = false;                  // the table has a memo file

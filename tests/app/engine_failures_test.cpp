@@ -50,7 +50,6 @@ class EngineFailuresTest : public CatalogTest {
     return form;
   }
   std::string Path() const { return CatalogFile("Books.dbf"); }
-  std::string EnginePath() const { return testing_support::EnginePath(Path()); }
   std::vector<unsigned char> Bytes() const { return testing_support::ReadAllBytes(Path()); }
 
   // The one box shown: captioned "Tomekeep", an error icon, the text.
@@ -93,7 +92,7 @@ TEST_F(EngineFailuresTest, DeleteWhileAnotherProgramHasTheCatalogOpen) {
   ui_.answers.push_back(support::IDYES);
   Click(form, "btndelete");
   ui_.boxes.erase(ui_.boxes.begin());  // the question
-  ExpectOneErrorBox("Dataset error: Error # 32 (File sharing violation)\r\nFailure to open " + EnginePath() +
+  ExpectOneErrorBox("Dataset error: Error # 32 (File sharing violation)\r\nFailure to open " + Path() +
                     " [USE/OpenDbf]\r\n\r\nClose the other program and try again.");
   ExpectCatalogGoesOn(form, books_);
   EXPECT_EQ(SelectedLine(), 1);  // chosen still, for another try
@@ -117,7 +116,7 @@ TEST_F(EngineFailuresTest, AddNewWhileAnotherProgramHoldsTheAppendLock) {
   });
   ASSERT_EQ(other.SetupResult(), 0);
   Click(form, "btnaddnew");
-  ExpectOneErrorBox("Error # 5 (File access denied)\r\nFile must be locked to append: " + EnginePath() +
+  ExpectOneErrorBox("Error # 5 (File access denied)\r\nFile must be locked to append: " + Path() +
                     " [APPEND]\r\n\r\nClose the other program and try again.");
   ExpectCatalogGoesOn(form, books_);
   EXPECT_EQ(Bytes(), before);
@@ -133,7 +132,7 @@ TEST_F(EngineFailuresTest, UpdateWhileAnotherProgramHoldsTheEntrysLock) {
   });
   ASSERT_EQ(other.SetupResult(), 0);
   Click(form, "btnupdate");
-  ExpectOneErrorBox("Error # 1200 (Record not locked)\r\nRecord #1 in " + EnginePath() +
+  ExpectOneErrorBox("Error # 1200 (Record not locked)\r\nRecord #1 in " + Path() +
                     " [REPLACE]\r\n\r\nClose the other program and try again.");
   ExpectCatalogGoesOn(form, books_);
   EXPECT_EQ(form.SelectedRecNo, 1);
@@ -154,7 +153,7 @@ TEST_F(EngineFailuresTest, AddNewWhoseWriteFailsHalfWayLeavesNoHalfRecord) {
     testing_support::FileSizeLimit limit(before.size() + Table("Books").RecordLength() / 2);
     Click(form, "btnaddnew");
   }
-  ExpectOneErrorBox("Error # 101 (Disk write error (probable cause: Disk Full).)\r\nFile:  " + EnginePath() +
+  ExpectOneErrorBox("Error # 101 (Disk write error (probable cause: Disk Full).)\r\nFile:  " + Path() +
                     " [Replace/Append/PutDbfRecord]\r\n\r\nFree some space on the disk and try again.");
   ExpectCatalogGoesOn(form, books_);
   EXPECT_EQ(Bytes(), before);
@@ -179,7 +178,7 @@ TEST_F(EngineFailuresTest, DeleteWhoseWriteFailsChangesNothing) {
     Click(form, "btndelete");
   }
   ui_.boxes.erase(ui_.boxes.begin());  // the question
-  ExpectOneErrorBox("Error # 101 (Disk write error (probable cause: Disk Full).)\r\nFile:  " + EnginePath() +
+  ExpectOneErrorBox("Error # 101 (Disk write error (probable cause: Disk Full).)\r\nFile:  " + Path() +
                     " [DeleteRec/RecallRec]\r\n\r\nFree some space on the disk and try again.");
   ExpectCatalogGoesOn(form, books_);
   EXPECT_EQ(Bytes(), before);
@@ -199,7 +198,7 @@ TEST_F(EngineFailuresTest, DeleteWhosePackFailsHalfWayChangesNothing) {
     Click(form, "btndelete");
   }
   ui_.boxes.erase(ui_.boxes.begin());  // the question
-  ExpectOneErrorBox("Error # 101 (Disk write error (probable cause: Disk Full).)\r\nFile:  " + EnginePath() +
+  ExpectOneErrorBox("Error # 101 (Disk write error (probable cause: Disk Full).)\r\nFile:  " + Path() +
                     " [Replace/Append/PutDbfRecord]\r\n\r\nFree some space on the disk and try again.");
   ExpectCatalogGoesOn(form, books_);
   EXPECT_EQ(Bytes(), before);
@@ -225,7 +224,7 @@ TEST_F(EngineFailuresTest, CatalogFileRemovedMeanwhileClosesTheCatalog) {
   ui_.answers.push_back(support::IDYES);
   Click(form, "btndelete");
   ui_.boxes.erase(ui_.boxes.begin());  // the question
-  ExpectOneErrorBox("Dataset error: Error # 2 (File not found)\r\nFailure to open " + EnginePath() +
+  ExpectOneErrorBox("Dataset error: Error # 2 (File not found)\r\nFailure to open " + Path() +
                     " [USE/OpenDbf]\r\n\r\nCheck that the catalog's file is still there and can be reached. "
                     "The catalog was closed.");
   EXPECT_FALSE(form.CurrentCatalog.IsOpen);
@@ -241,7 +240,7 @@ TEST_F(EngineFailuresTest, ATableThatIsNoDbaseFileIsReportedAndNoCatalogIsOpen) 
   app::TForm1& form = Form();
   testing_support::WriteAllBytes(CatalogFile("Broken.dbf"), {'n', 'o', 't', ' ', 'a', ' ', 't', 'a', 'b', 'l', 'e'});
   OpenFromDialog("Broken");
-  ExpectOneErrorBox("Dataset error: Error # 210 (Not a dBASE data file)\r\n" + testing_support::EnginePath(CatalogFile("Broken.dbf")) +
+  ExpectOneErrorBox("Dataset error: Error # 210 (Not a dBASE data file)\r\n" + CatalogFile("Broken.dbf") +
                     " is not a dBASE database. (Prolog is less than 32 bytes) [USE/OpenDBF]");
   EXPECT_FALSE(form.CurrentCatalog.IsOpen);
   EXPECT_EQ(Page(), "pagestart");

@@ -27,6 +27,25 @@ TEST_F(CatalogTest, OpeningANewCatalogCreatesItsTableEmpty) {
   EXPECT_EQ(History("Books", ".author"), "");
 }
 
+// A catalog's name is a file name: words such as "ALIAS" or "EXCLUSIVE",
+// blanks, quotes and a leading dash in it are part of it, and the entries go
+// into that catalog's table, not into the one its first word names.
+TEST_F(CatalogTest, ACatalogNamedWithOpenOptionWordsKeepsItsEntriesInItsOwnTable) {
+  Open("my");
+  ASSERT_TRUE(Core().Leave({}));
+  const std::vector<unsigned char> my = testing_support::ReadAllBytes(File("my.dbf"));
+  for (const std::string name : {"my ALIAS shelf", "my EXCLUSIVE", "say \"hi\" twice", "-dash"}) {
+    SCOPED_TRACE(name);
+    Open(name);
+    Add(Titled("Dune"));
+    ASSERT_TRUE(Core().Leave({}));
+    EXPECT_EQ(Open(name).State.EntryCount, 1);
+    ASSERT_TRUE(Core().Leave({}));
+    EXPECT_EQ(Table(name).HeaderRecordCount(), 1u);
+  }
+  EXPECT_EQ(testing_support::ReadAllBytes(File("my.dbf")), my);
+}
+
 TEST_F(CatalogTest, OpeningCountsEveryRecordOfTheTable) {
   Open("Books");
   Add(Titled("Dune"));
@@ -42,7 +61,7 @@ TEST_F(CatalogTest, ATableThatIsNoDbaseFileIsAFailureAndNoCatalogIsOpen) {
   ASSERT_FALSE(opened);
   EXPECT_EQ(opened.failure->code, 210);
   EXPECT_EQ(opened.failure->text, "Dataset error: Error # 210 (Not a dBASE data file)\r\n" +
-                                      testing_support::EnginePath(File("Broken.dbf")) +
+                                      File("Broken.dbf") +
                                       " is not a dBASE database. (Prolog is less than 32 bytes) [USE/OpenDBF]");
   EXPECT_EQ(opened.failure->advice, "");
   EXPECT_EQ(opened.failure->recovered, Recovery::kClosed);

@@ -114,7 +114,7 @@ TEST_F(EntriesTest, AddWhileAnotherProgramHoldsTheAppendLockIsAFailureValue) {
   ASSERT_FALSE(added);
   EXPECT_EQ(added.failure->code, 5);
   EXPECT_EQ(added.failure->text, "Error # 5 (File access denied)\r\nFile must be locked to append: " +
-                                     testing_support::EnginePath(path) + " [APPEND]");
+                                     path + " [APPEND]");
   EXPECT_EQ(added.failure->advice, "Close the other program and try again.");
   EXPECT_EQ(added.failure->recovered, catalog::Recovery::kNone);
   EXPECT_EQ(testing_support::ReadAllBytes(path), before);

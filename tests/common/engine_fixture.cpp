@@ -38,6 +38,8 @@ void EngineTest::SetUp() {
   // US English conventions whatever the machine's locale says.
   support::SupportStartupFor({"en", "US"});
   engine::EngineStartup();
+  // Each test starts with the engine alone; it attaches what it needs.
+  engine::DetachSubsystems();
 }
 
 void EngineTest::TearDown() {

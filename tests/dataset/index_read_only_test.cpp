@@ -194,7 +194,7 @@ TEST_F(IndexReadOnlyTest, WithoutAUsableIndexTheTableOpensInRecordOrder) {
     EXPECT_FALSE(dbf->Find("MAN"));
     EXPECT_EQ(support::ErrorCode(), 221);
     EXPECT_EQ(support::TakeErrorDetail(),
-              "Index not open. (DBF=" + testing_support::EnginePath(PathOf("BOOKS.DBF")) + ") [Find]");
+              "Index not open. (DBF=" + PathOf("BOOKS.DBF") + ") [Find]");
     EXPECT_TRUE(dbf->Locate("TITLE", std::string("Man"), db::loPartialKey));
     EXPECT_EQ(dbf->RecNo(), 3);
     dbf->Close();
@@ -218,7 +218,7 @@ TEST_F(IndexReadOnlyTest, OtherFailuresToOpenTheIndexStillFailTheOpen) {
   EXPECT_EQ(testing_dataset::MessageOf([&] { dbf->Open(); }),
             "Dataset error: Error # 1202 (Semaphore file error. Possible solutions: log into network or load "
             "SHARE.EXE before running Windows)\r\nCannot lock database for: " +
-                testing_support::EnginePath(PathOf("BOOKS.DBF")) + " Action=LOGIN [Database Semaphore]");
+                PathOf("BOOKS.DBF") + " Action=LOGIN [Database Semaphore]");
   EXPECT_FALSE(dbf->Active());
   support::ClearErrorCode();
   other.Close();

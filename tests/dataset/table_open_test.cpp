@@ -230,20 +230,22 @@ TEST_F(TableOpenTest, OpenSettingsAreRestoredAfterTheOpen) {
   EXPECT_FALSE(engine::OpeningSettings().OpenModeOverride.has_value());
 }
 
-TEST_F(TableOpenTest, AFileNameThatReadsAsOpenOptionsIsRefused) {
-  testing_support::DbfBuilder().Field("TITLE", 'C', 10).Record("Other").WriteTo(PathOf("jazz collection.dbf"));
-  for (const char* name : {"jazz exclusive collection.dbf", "books alias x.dbf"}) {
+// Words such as "exclusive" or "alias" in a file name are part of the name:
+// the component opens (here: creates) exactly the file named, and the table
+// whose name the first words spell is not touched.
+TEST_F(TableOpenTest, AFileNameWithOpenOptionWordsOpensTheFileNamed) {
+  const std::string other = PathOf("jazz collection.dbf");
+  testing_support::DbfBuilder().Field("TITLE", 'C', 10).Record("Other").WriteTo(other);
+  const std::vector<unsigned char> other_bytes = ReadAllBytes(other);
+  for (const char* name : {"jazz exclusive collection.dbf", "books alias x.dbf", "my books.dbf"}) {
     SCOPED_TRACE(name);
-    auto dbf = MakeDbf(name);
-    std::string message = MessageOf([&] { dbf->Open(); });
-    EXPECT_EQ(message.rfind("Dataset error: Error # 220 (Invalid parameter)", 0), 0u) << message;
-    EXPECT_FALSE(dbf->Active());
-    EXPECT_FALSE(platform::FileExists(PathOf(name)));
-    support::ClearErrorCode();
+    auto dbf = OpenDbf(name);
+    EXPECT_TRUE(dbf->Active());
+    EXPECT_TRUE(platform::FileExists(PathOf(name)));
+    EXPECT_TRUE(dbf->IsEmpty());
+    dbf->Close();
   }
-  // Blanks alone are fine.
-  auto dbf = OpenDbf("my books.dbf");
-  EXPECT_TRUE(dbf->Active());
+  EXPECT_EQ(ReadAllBytes(other), other_bytes);
 }
 
 TEST_F(TableOpenTest, TwoComponentsOnTwoTablesKeepTheirOwnWorkAreas) {

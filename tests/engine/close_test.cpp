@@ -208,7 +208,7 @@ TEST_F(CloseTest, FailedHeaderWriteIsRecordedAndTheSlotStillEmpties) {
   engine::OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
   engine::WorkArea& area = OpenTable("books.dbf", OneBook());
   area.header_state = engine::kHeaderChanged;
-  const std::string path = area.path;
+  const std::string path = area.name;
   engine::CloseDbf();
   ExpectError(5, "File:  " + path + " [CloseDbf(" + path + ")]");
   EXPECT_EQ(engine::CurrentWorkArea(), nullptr);

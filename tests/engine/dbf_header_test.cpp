@@ -23,7 +23,7 @@ using Bytes = std::vector<unsigned char>;
 class DbfHeaderTest : public testing_support::TableTest {
  protected:
   std::string Path() const { return temp_.File("books.dbf"); }
-  std::string Stored() const { return EnginePath(Path()); }
+  std::string Stored() const { return Path(); }
 
   // Writes the bytes as books.dbf and opens it; the open may be refused.
   void Open(const Bytes& bytes) {
@@ -200,7 +200,7 @@ TEST_F(DbfHeaderTest, MalformedFilesAreRefusedWithExactTexts) {
   const auto three = [] { return ThreeFields(0x03).Bytes(); };
   const auto dbase2 = [] { return DbfBuilder(0x02).Field("NAME", 'C', 10).Field("AGE", 'N', 3).Bytes(); };
   const auto out_of_range = [](const std::string&) {
-    return std::string("BOOKS.DBF is not a dBASE database. (Number of fields is out of range) [Use/OpenDbf]");
+    return std::string("books.dbf is not a dBASE database. (Number of fields is out of range) [Use/OpenDbf]");
   };
   const auto read_error = [](const std::string& path) { return "Error reading " + path + " [Use/OpenDbf]"; };
   const Refusal refusals[] = {
@@ -227,7 +227,7 @@ TEST_F(DbfHeaderTest, MalformedFilesAreRefusedWithExactTexts) {
        },
        210,
        [](const std::string&) {
-         return std::string("BOOKS.DBF is not a dBASE database.(Number of fields is out of range) [Use/OpenDbf]");
+         return std::string("books.dbf is not a dBASE database.(Number of fields is out of range) [Use/OpenDbf]");
        }},
       {"descriptors cut short", [&] { return Cut(three(), 100); }, 100, read_error},
       {"level 7 extension cut short", [] { return Cut(DbfBuilder(0x04).Field("A", 'C', 1).Bytes(), 50); }, 100,

@@ -261,7 +261,7 @@ TEST_F(LocksTest, UnlockingTheSemaphoreByteThatIsNotHeldIsReported) {
   OpenTable();
   engine::UnlockSemaphoreByte();
   ExpectError(platform::kIoNotLocked,
-              "Error attempting to UNLOCK file " + testing_support::EnginePath(path_) + " in Workarea 1");
+              "Error attempting to UNLOCK file " + path_ + " in Workarea 1");
 }
 
 TEST_F(LocksTest, SemaphoreByteWithoutATableIsNotGranted) {

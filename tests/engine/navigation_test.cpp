@@ -144,7 +144,7 @@ TEST_F(NavigationTest, SkipForwardAtEofIsAnErrorButSkipZeroOnlyClearsTheRecord) 
   engine::Skip(1);
   EXPECT_EQ(Here(), AtEnd(3));
   engine::Skip(1);
-  ExpectError(212, "Database \"" + EnginePath(path_) + "\" is past EOF. [SKIP]");
+  ExpectError(212, "Database \"" + path_ + "\" is past EOF. [SKIP]");
   engine::Skip(0);
   ExpectNoError();
   EXPECT_EQ(Here(), AtEnd(3));
@@ -163,9 +163,9 @@ TEST_F(NavigationTest, SkipOnAnEmptyTableIsAnError) {
   Open(0);
   EXPECT_EQ(Here(), AtEnd(0, true));
   engine::Skip(1);
-  ExpectError(212, "Database \"" + EnginePath(path_) + "\" is past EOF. [SKIP]");
+  ExpectError(212, "Database \"" + path_ + "\" is past EOF. [SKIP]");
   engine::Skip(-1);
-  ExpectError(212, "Database \"" + EnginePath(path_) + "\" is empty. [SKIP]");
+  ExpectError(212, "Database \"" + path_ + "\" is empty. [SKIP]");
   EXPECT_EQ(Here(), AtEnd(0, true));
 }
 
@@ -174,7 +174,7 @@ TEST_F(NavigationTest, GoReachesHiddenRecordsAndRefusesNumbersOutsideTheTable) {
   engine::GO(2);
   EXPECT_EQ(Here(), At(2, "r2"));
   engine::GO(3);
-  const std::string tail = " Database \"" + EnginePath(path_) + "\" [GO]";
+  const std::string tail = " Database \"" + path_ + "\" [GO]";
   engine::GO(0);
   ExpectError(212, "Invalid record number = 0" + tail);
   EXPECT_EQ(Here(), (Position{4, false, true, "r3"}));  // the buffers keep the last record
@@ -188,7 +188,7 @@ TEST_F(NavigationTest, GoReachesHiddenRecordsAndRefusesNumbersOutsideTheTable) {
 TEST_F(NavigationTest, GoOnAnEmptyTableClearsTheRecord) {
   Open(0);
   engine::GO(1);
-  ExpectError(212, "Invalid record number = 1 Database \"" + EnginePath(path_) + "\" [GO]");
+  ExpectError(212, "Invalid record number = 1 Database \"" + path_ + "\" [GO]");
   EXPECT_EQ(Here(), AtEnd(0, true));
 }
 

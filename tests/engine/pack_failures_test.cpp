@@ -115,7 +115,7 @@ class PackFailureTest : public testing_support::TableTest {
 // engine's 101, as on a full disk), at each of the copy's writes.
 TEST_F(PackFailureTest, AWriteThatFailsAnywhereLeavesTheTableAsItWas) {
   BuildTable();
-  const std::string table = testing_support::EnginePath(path_);
+  const std::string table = path_;
   struct Case {
     const char* where;
     uint64_t limit;
@@ -152,7 +152,7 @@ TEST_F(PackFailureTest, AWriteThatFailsAnywhereLeavesTheTableAsItWas) {
 // as it is.
 TEST_F(PackFailureTest, TheCopysNameTakenLeavesTheTableAndWhatHasTheName) {
   BuildTable();
-  const std::string detail = "Error packing " + testing_support::EnginePath(path_);
+  const std::string detail = "Error packing " + path_;
   OpenTable();
   std::filesystem::create_directory(CopyPath());
   EXPECT_FALSE(engine::Pack());
@@ -183,7 +183,7 @@ TEST_F(PackFailureTest, ATableOpenForReadingOnlyIsNotPacked) {
   engine::OpeningSettings().OpenModeOverride = platform::kAccessRead | platform::kShareExclusive;
   OpenTable({.exclusive = true});
   EXPECT_FALSE(engine::Pack());
-  ExpectError(5, "Error packing " + testing_support::EnginePath(path_));
+  ExpectError(5, "Error packing " + path_);
   ExpectTableAsBefore(true);
 }
 
@@ -204,7 +204,7 @@ TEST_F(PackFailureTest, ARenameThatIsRefusedLeavesTheTableAsItWas) {
                 EXPECT_EQ(testing_support::MountOverItself(path_), "");
                 OpenTable({.exclusive = exclusive});
                 EXPECT_FALSE(engine::Pack());
-                ExpectError(5, "Error packing " + testing_support::EnginePath(path_));
+                ExpectError(5, "Error packing " + path_);
                 ExpectTableAsBefore(exclusive);
                 return ChildResult();
               }),

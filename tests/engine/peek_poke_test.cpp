@@ -83,7 +83,7 @@ TEST_F(PeekPokeTest, APeekPastTheFilesEndRecordsTheShortRead) {
   engine::WorkArea& area = OpenTable();
   area.record_count = 5;  // believes in records the file does not hold
   EXPECT_EQ(engine::Peek(1, 5), "");
-  ExpectError(213, "File:  " + testing_support::EnginePath(path_) + "  [Peek]");
+  ExpectError(213, "File:  " + path_ + "  [Peek]");
 }
 
 TEST_F(PeekPokeTest, PokeWritesOnlyTheTextsLengthAndKeepsTheRest) {

@@ -89,7 +89,7 @@ TEST_F(PeerToolsTest, VisualFoxProTablesAreRefused) {
   const std::string path = temp_.File("vfp.dbf");
   RunPython(python, kWriteWithDbf, {path, "vfp"});
   engine::Use(path);
-  ExpectError(210, testing_support::EnginePath(path) + " is not a dBASE database.(Invalid version byte)+ [USE/OpenDBF]");
+  ExpectError(210, path + " is not a dBASE database.(Invalid version byte)+ [USE/OpenDBF]");
 }
 
 constexpr const char* kReadWithDbfread = R"(

@@ -61,7 +61,7 @@ TEST_F(RecordIoTest, ReadsARecordAndMakesItCurrent) {
 TEST_F(RecordIoTest, NumbersOutsideTheCountRecord212AndLeaveThePositionAlone) {
   WriteNames();
   OpenTable();
-  const std::string tail = " (" + EnginePath(path_) + ")  [GetDbfRecord]";
+  const std::string tail = " (" + path_ + ")  [GetDbfRecord]";
   for (const auto& [r, text] : std::vector<std::pair<int32_t, std::string>>{
            {0, "0"}, {4, "4"}, {-5, "-5"}, {12345678, "123456"}}) {
     engine::GetDbfRecord(Area(), r);
@@ -77,7 +77,7 @@ TEST_F(RecordIoTest, RecordCutShortByTheEndOfTheFileRecords213) {
   WriteNames(builder);
   OpenTable();
   engine::GetDbfRecord(Area(), 3);
-  ExpectError(213, "File:  " + EnginePath(path_) + "  [GetDbfRecord]");
+  ExpectError(213, "File:  " + path_ + "  [GetDbfRecord]");
   EXPECT_EQ(Area().current_record, 1);
 }
 
@@ -187,7 +187,7 @@ TEST_F(RecordIoTest, FailedAppendIsNotCounted) {
   OpenTable();
   Area().record = " Cyd   ";
   engine::PutDbfRecord(Area(), 4);
-  ExpectError(5, "File:  " + EnginePath(path_) + " [Replace/Append/PutDbfRecord]");
+  ExpectError(5, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
   EXPECT_EQ(Area().record_count, 3);
   EXPECT_EQ(Area().current_record, 1);
   EXPECT_EQ(RecordInFile(4), "<beyond the file>");
@@ -198,7 +198,7 @@ TEST_F(RecordIoTest, RecordNumbersBelowOneAreRefusedBeforeTheyReachTheHeader) {
   const std::vector<unsigned char> before = ReadAllBytes(path_);
   OpenTable();
   engine::PutDbfRecord(Area(), 0);
-  ExpectError(212, "Invalid record number = 0 (" + EnginePath(path_) + ")  [Replace/Append/PutDbfRecord]");
+  ExpectError(212, "Invalid record number = 0 (" + path_ + ")  [Replace/Append/PutDbfRecord]");
   EXPECT_EQ(ReadAllBytes(path_), before);
 }
 
@@ -223,9 +223,9 @@ TEST_F(RecordIoTest, DeletionFlagWriteFailuresNameDeleteAndRecall) {
   engine::OpeningSettings().OpenModeOverride = platform::kModeReadOnlyShared;
   OpenTable();
   engine::WriteDeletionFlag(Area(), 1);
-  ExpectError(5, "File:  " + EnginePath(path_) + " [DeleteRec/RecallRec]");
+  ExpectError(5, "File:  " + path_ + " [DeleteRec/RecallRec]");
   engine::WriteDeletionFlag(Area(), 4);
-  ExpectError(212, "Invalid record number = 4 (" + EnginePath(path_) + ")  [DeleteRec/RecallRec]");
+  ExpectError(212, "Invalid record number = 4 (" + path_ + ")  [DeleteRec/RecallRec]");
 }
 
 }  // namespace

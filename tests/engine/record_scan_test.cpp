@@ -194,7 +194,7 @@ TEST_F(RecordScanTest, AFileEndingInsideARecordHandsOutTheWholeOnesThenFails) {
   const Scanned scanned = Scan();
   EXPECT_FALSE(scanned.complete);
   EXPECT_EQ(scanned.block_counts, (std::vector<size_t>{65, 1}));
-  ExpectError(213, "File:  " + testing_support::EnginePath(path_) + "  [GetDbfRecord]");
+  ExpectError(213, "File:  " + path_ + "  [GetDbfRecord]");
 }
 
 TEST_F(RecordScanTest, AnEmptyTableHandsOutNothing) {

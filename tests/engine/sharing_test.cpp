@@ -75,7 +75,7 @@ class SharingTest : public testing_support::TableTest {
   }
 
   void ExpectSharingViolation() {
-    ExpectError(32, "Failure to open " + EnginePath(path_) + " [USE/OpenDbf]");
+    ExpectError(32, "Failure to open " + path_ + " [USE/OpenDbf]");
     EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
   }
 };

@@ -43,7 +43,7 @@ class UpdatesTest : public testing_support::TableTest {
     engine::SetFieldInteger(2, n);
   }
 
-  std::string Path() const { return EnginePath(path_); }
+  std::string Path() const { return path_; }
 
   SecondProcess HeldBySecondProgram(uint64_t offset, uint64_t length) const {
     const std::string path = path_;
@@ -114,7 +114,7 @@ TEST_F(UpdatesTest, AnAppendWhoseWriteFailsHalfWayLeavesTheFileAsItWas) {
       testing_support::FileSizeLimit limit(before.size() + record_length_ / 2);
       engine::Append();
     }
-    ExpectError(101, "File:  " + EnginePath(path_) + " [Replace/Append/PutDbfRecord]");
+    ExpectError(101, "File:  " + path_ + " [Replace/Append/PutDbfRecord]");
     EXPECT_EQ(area.record_count, 3);
     EXPECT_EQ(ReadAllBytes(path_), before);
     engine::CloseDbf();
@@ -132,7 +132,7 @@ TEST_F(UpdatesTest, ADeletionMarkWhoseWriteFailsLeavesTheFileAsItWas) {
     testing_support::FileSizeLimit limit(header_length_ + 2 * record_length_);
     engine::DeleteRec();
   }
-  ExpectError(101, "File:  " + EnginePath(path_) + " [DeleteRec/RecallRec]");
+  ExpectError(101, "File:  " + path_ + " [DeleteRec/RecallRec]");
   engine::CloseDbf();
   ExpectNoError();
   EXPECT_EQ(ReadAllBytes(path_), before);
@@ -189,7 +189,7 @@ TEST_F(UpdatesTest, ReplaceWithoutACurrentRecord) {
   const std::string empty_path = empty.WriteTo(temp_.File("empty.dbf"));
   engine::Use(empty_path + " exclusive");
   engine::Replace();
-  ExpectError(212, "Database \"" + EnginePath(empty_path) + "\" is empty. [REPLACE]");
+  ExpectError(212, "Database \"" + empty_path + "\" is empty. [REPLACE]");
 
   OpenTable({.exclusive = true});
   engine::GoBottom();

@@ -117,7 +117,7 @@ TEST_F(UseTest, ExtensionDbfIsAddedOnlyWhenTheNameHasNone) {
 
 TEST_F(UseTest, MissingFileRecordsTheOpenResult) {
   engine::Use(temp_.File("nothing"));
-  ExpectError(2, "Failure to open " + EnginePath(temp_.File("nothing.dbf")) + " [USE/OpenDbf]");
+  ExpectError(2, "Failure to open " + temp_.File("nothing.dbf") + " [USE/OpenDbf]");
   EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
 }
 
@@ -143,7 +143,7 @@ TEST_F(UseTest, InMemoryTablesAreNotSupported) {
 TEST_F(UseTest, BufferWithoutSizeOrSizeWithoutBufferIsRefused) {
   WriteBooks(TwoBooks());
   uint8_t buffer[32];
-  const std::string command = EnginePath(Books()) + " ";
+  const std::string command = Books() + " ";
   engine::Use(Books(), buffer, 0);
   ExpectError(220, "Buffer is NIL or size is zero, attempting to open " + command + " [USE]");
   engine::Use(Books(), nullptr, 16);
@@ -187,12 +187,12 @@ TEST_F(UseTest, FieldBufferOfAnotherSizeGivesError266WithBothSizes) {
   WriteBooks(TwoBooks());
   std::vector<uint8_t> buffer(15);
   engine::Use(Books() + " alias b", buffer.data(), 15);
-  ExpectError(266, "Database record/buffer size mismatch: " + EnginePath(Books()) +
+  ExpectError(266, "Database record/buffer size mismatch: " + Books() +
                        " [USE()]\x0A\x0DRecord Size=16, Buffer Size=15");
   EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
   // Without ALIAS the command keeps its closing blank.
   engine::Use(Books(), buffer.data(), 15);
-  ExpectError(266, "Database record/buffer size mismatch: " + EnginePath(Books()) +
+  ExpectError(266, "Database record/buffer size mismatch: " + Books() +
                        "  [USE()]\n\rRecord Size=16, Buffer Size=15");
 }
 
@@ -244,7 +244,7 @@ TEST_F(UseTest, HeaderCountAboveWhatTheFileHoldsFailsWhenRecordOneIsMissing) {
   builder.Field("TITLE", 'C', 10).RecordCount(3);
   WriteBooks(builder);
   engine::Use(Books());
-  ExpectError(213, "File:  " + EnginePath(Books()) + "  [GetDbfRecord]");
+  ExpectError(213, "File:  " + Books() + "  [GetDbfRecord]");
   EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
 
   engine::OpeningSettings().RecountOnOpen = true;
@@ -358,7 +358,7 @@ TEST_F(UseMemoTest, MemoOpenFailureClosesTheTableAndKeepsTheMemoCode) {
   WriteBooks(WithMemo());
   memo_open_result = 2;
   engine::Use(Books() + " alias b");
-  ExpectError(2, "Problem opening memo file [USE(" + EnginePath(Books()) + ",<@Buffer>,16)]");
+  ExpectError(2, "Problem opening memo file [USE(" + Books() + ",<@Buffer>,16)]");
   EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
 }
 
@@ -372,7 +372,7 @@ TEST_F(UseMemoTest, MemoOpenFailureIsReportedOnceWithTheUseText) {
     FAIL() << "Use returned";
   } catch (const support::EVexalError& error) {
     EXPECT_EQ(std::string(error.what()), "Error # 2 (File not found)\r\nProblem opening memo file [USE(" +
-                                             EnginePath(Books()) + " ,<@Buffer>,16)]");
+                                             Books() + " ,<@Buffer>,16)]");
   }
   EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
 }

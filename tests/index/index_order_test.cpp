@@ -165,7 +165,7 @@ TEST_F(IndexOrderTest, OrderByTagNamePrefixAndItsErrors) {
   EXPECT_EQ(mdx::CurrentOrder(), 4);
   mdx::SetOrderToTag("  ");
   EXPECT_EQ(mdx::CurrentOrder(), 0);
-  const std::string table = EnginePath(table_path_);
+  const std::string table = table_path_;
   mdx::SetOrderToTag("XYZ");
   ExpectError(220, "Invalid Index Order Specified: SET_ORDER_TO. [SetOrderToTag(XYZ)] (DBF=" + table + ")");
   mdx::Set_Order_To(6);
@@ -187,7 +187,7 @@ TEST_F(IndexOrderTest, OrderChangeKeepsTheCurrentRecordAndTheFoundFlag) {
 
 TEST_F(IndexOrderTest, WithoutAnIndexTheRoutinesSayItIsNotOpen) {
   OpenTable(PeopleTable());
-  const std::string table = EnginePath(table_path_);
+  const std::string table = table_path_;
   mdx::Find("A");
   ExpectError(221, "Index not open. (DBF=" + table + ") [Find]");
   mdx::Set_Order_To(1);
@@ -231,7 +231,7 @@ TEST_F(IndexOrderTest, IndexFileWithoutTagsKeepsTheRecordOrder) {
   EXPECT_EQ(WalkDown(), (Records{1, 2}));
   EXPECT_EQ(WalkUp(), (Records{2, 1}));
   mdx::Find("A");
-  ExpectError(221, "Index not open. (DBF=" + EnginePath(table_path_) + ") [Find]");
+  ExpectError(221, "Index not open. (DBF=" + table_path_ + ") [Find]");
 }
 
 TEST_F(IndexOrderTest, ClosingTheTableClosesTheIndex) {

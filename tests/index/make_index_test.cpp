@@ -373,7 +373,7 @@ TEST_F(MakeIndexSharingTest, TableAndIndexHeldByAnotherProgramRefuseTheBuild) {
   ASSERT_EQ(other.SetupResult(), 0);
   OpenShared();
   EXPECT_FALSE(Build({Tag("NEW", "TITLE")}));
-  ExpectError(225, EnginePath(table_path_) + " MakeIndex(" + EnginePath(index) + ")");
+  ExpectError(225, table_path_ + " MakeIndex(" + EnginePath(index) + ")");
   // The table stays open, shared, and readable.
   EXPECT_FALSE(engine::CurrentWorkArea()->exclusive);
   engine::GO(1);

@@ -113,7 +113,7 @@ TEST_F(ReindexTest, RebuildThatCannotBeFinishedLeavesTheOldFileWhole) {
 TEST_F(ReindexTest, TableWithoutAnIndexFileHasNothingToRebuild) {
   OpenTable(Names({"a"}));
   EXPECT_FALSE(mdx::Reindex());
-  ExpectError(221, "Index not open. (DBF=" + EnginePath(table_path_) + ") [Reindex]");
+  ExpectError(221, "Index not open. (DBF=" + table_path_ + ") [Reindex]");
   engine::CloseDbf();
   EXPECT_FALSE(mdx::Reindex());
   EXPECT_EQ(support::ErrorCode(), 215);
@@ -155,7 +155,7 @@ TEST_F(ReindexTest, AddIndexTagTakesTheTableForItselfWhenItMay) {
   ASSERT_EQ(file.Open(index, platform::kModeShared), 0);
   ASSERT_TRUE(file.ReadHeader("test"));
   EXPECT_FALSE(mdx::AddIndexTag(file, Tag("YEAR", "YEAR"), true));
-  ExpectError(225, EnginePath(table_path_) + " [AddIndexTag()]");
+  ExpectError(225, table_path_ + " [AddIndexTag()]");
   EXPECT_TRUE(engine::CurrentWorkArea()->file.IsOpen());
   EXPECT_FALSE(engine::CurrentWorkArea()->exclusive);
   engine::GO(2);

@@ -232,7 +232,7 @@ TEST_F(SemaphoreTest, BusyLockRegionAndBusyTableAreReported) {
   engine::Select(2);
   engine::Use(table_path_ + " alias second");
   mdx::HandleSemafore(2, SemaphoreAction::kLogin);
-  ExpectError(1202, "Cannot lock database for: " + EnginePath(table_path_) + " Action=LOGIN [Database Semaphore]");
+  ExpectError(1202, "Cannot lock database for: " + table_path_ + " Action=LOGIN [Database Semaphore]");
   EXPECT_FALSE(mdx::SemaphoreState(2).logged_in);
 }
 

@@ -135,7 +135,7 @@ TEST_F(DamagedMemoTest, BlockSizeThatNoBlockCanHave) {
     std::copy(c.size.begin(), c.size.end(), bytes.begin() + static_cast<long>(c.at));
     testing_support::WriteAllBytes(memo_, bytes);
     engine::Use(table_);
-    ExpectError(13, "Problem opening memo file [USE(" + testing_support::EnginePath(table_) + " ,<@Buffer>,16)]");
+    ExpectError(13, "Problem opening memo file [USE(" + table_ + " ,<@Buffer>,16)]");
     EXPECT_EQ(engine::CurrentWorkArea(), nullptr);
   }
 }
@@ -144,7 +144,7 @@ TEST_F(DamagedMemoTest, MissingMemoFile) {
   MakeTable(memo_testing::kDbase4);
   std::remove(memo_.c_str());
   engine::Use(table_);
-  ExpectError(2, "Problem opening memo file [USE(" + testing_support::EnginePath(table_) + " ,<@Buffer>,16)]");
+  ExpectError(2, "Problem opening memo file [USE(" + table_ + " ,<@Buffer>,16)]");
 }
 
 TEST_F(DamagedMemoTest, EmptyMemoFileGetsItsFirstMemoBehindTheHeaderArea) {

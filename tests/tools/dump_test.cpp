@@ -18,7 +18,6 @@
 namespace {
 
 using testing_support::DbfBuilder;
-using testing_support::EnginePath;
 using testing_support::ProgramResult;
 
 class DumpTest : public testing_support::CommandTest {
@@ -153,7 +152,7 @@ TEST_F(DumpTest, TableHeldExclusivelyGivesTheSharingViolation) {
   engine::Use(path + " exclusive");
   ASSERT_EQ(support::ErrorCode(), 0);
   ExpectFailure(Run({"dump", path}), 1,
-                "Error # 32 (File sharing violation)\nFailure to open " + EnginePath(path) + " [USE/OpenDbf]\n");
+                "Error # 32 (File sharing violation)\nFailure to open " + path + " [USE/OpenDbf]\n");
 }
 
 TEST_F(DumpTest, RecordCutShortByTheEndOfTheFileIsNoRecord) {
@@ -174,8 +173,7 @@ TEST_F(DumpTest, AccentedPathsAreFoundAndShownInUtf8) {
   EXPECT_EQ(found.exit_code, 0) << found.err;
   EXPECT_EQ(found.out.substr(0, 16), "_recno,_deleted,");
   ExpectFailure(Run({"dump", folder + "/n\xC3\xA4"}), 1,
-                "Error # 2 (File not found)\nFailure to open " + EnginePath(temp_.Path()) +
-                    "/B\xC3\x9C" "CHER/N\xC3\x84.DBF [USE/OpenDbf]\n");
+                "Error # 2 (File not found)\nFailure to open " + folder + "/n\xC3\xA4.dbf [USE/OpenDbf]\n");
   const std::string name = temp_.File("\xE4\xB9\xA6.dbf");  // a character Windows-1252 lacks
   ExpectFailure(Run({"dump", name}), 1,
                 "tomekeep-db: \"" + name + "\" holds \"\xE4\xB9\xA6\" (U+4E66), which Windows-1252 cannot store\n");
@@ -191,7 +189,7 @@ TEST_F(DumpTest, UsageErrorsExitWithTwo) {
 
 TEST_F(DumpTest, MissingTablePrintsTheEngineError) {
   ExpectFailure(Run({"dump", "nothing"}), 1,
-                "Error # 2 (File not found)\nFailure to open " + temp_.Path() + "/NOTHING.DBF [USE/OpenDbf]\n");
+                "Error # 2 (File not found)\nFailure to open " + temp_.Path() + "/nothing.dbf [USE/OpenDbf]\n");
 }
 
 constexpr const char* kWriteWithDbf = R"(
@@ -241,3 +239,16 @@ TEST_F(DumpTest, TablesWrittenByShapelib) {
 }
 
 }  // namespace
+
+// Some DOS-era writers leave bytes after the zero that ends a field name;
+// the name is what comes before the zero.
+TEST_F(DumpTest, FieldNameEndsAtItsFirstZeroWhateverFollows) {
+  DbfBuilder builder(0x03);
+  builder.Field("TITLE", 'C', 4).Field("YEAR", 'N', 4);
+  builder.Record("Dune1965");
+  std::vector<unsigned char> bytes = builder.Bytes();
+  // The second descriptor starts at 64: "YEAR", its zero at 68, then leftovers.
+  for (size_t at = 69; at < 75; ++at) bytes[at] = 'Q';
+  testing_support::WriteAllBytes(temp_.File("leftover.dbf"), bytes);
+  ExpectOutput(Run({"dump", "leftover"}), "_recno,_deleted,TITLE,YEAR\r\n1,0,Dune,1965\r\n");
+}

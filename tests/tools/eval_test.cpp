@@ -121,7 +121,7 @@ TEST_F(EvalTest, BadArgumentsAreRefused) {
   ExpectFailure(Run({"eval", "books", "1"}), 2, usage);
   ExpectFailure(Run({"eval", "books", "4", "1"}), 1,
                 "Error # 212 (Request beyond range)\nInvalid record number = 4 Database \"" +
-                    temp_.Path() + "/BOOKS.DBF" + "\" [GO]\n");
+                    temp_.Path() + "/books.dbf" + "\" [GO]\n");
 }
 
 TEST_F(EvalTest, DumpForListsOnlyTheRecordsThatPass) {

@@ -114,7 +114,7 @@ TEST_F(FindTest, UnknownTagsTablesWithoutAnIndexAndUsageErrors) {
   ExpectFailure(Run({"find", "plain", "title", "DU"}), 1, "tomekeep-db find: plain has no index file\n");
   ExpectFailure(Run({"dump", "--order", "title", "plain"}), 1, "tomekeep-db dump: plain has no index file\n");
   ExpectFailure(Run({"find", "nothing", "title", "DU"}), 1,
-                "Error # 2 (File not found)\nFailure to open " + temp_.File("NOTHING.DBF") + " [USE/OpenDbf]\n");
+                "Error # 2 (File not found)\nFailure to open " + temp_.File("nothing.dbf") + " [USE/OpenDbf]\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"find", "books", "title"}, {"find", "books", "", "DU"}, {"find", "--down", "books", "title", "DU"},
            {"find", "books", "title", "DU", "more"}}) {

@@ -93,7 +93,7 @@ TEST_F(IndexCommandsTest, DefinitionsThatCannotBeBuiltLeaveTheFileAlone) {
     EXPECT_EQ(ReadAllBytes(IndexPath()), before) << c.args[1];
   }
   ExpectFailure(Run({"index", "nothing", "title", "TITLE"}), 1,
-                "Error # 2 (File not found)\nFailure to open " + temp_.File("NOTHING.DBF") +
+                "Error # 2 (File not found)\nFailure to open " + temp_.File("nothing.dbf") +
                     " [USE/OpenDbf]\n");
 }
 

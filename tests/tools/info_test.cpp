@@ -16,7 +16,6 @@
 namespace {
 
 using testing_support::DbfBuilder;
-using testing_support::EnginePath;
 using testing_support::ProgramResult;
 
 class InfoTest : public testing_support::CommandTest {
@@ -99,7 +98,7 @@ TEST_F(InfoTest, Utf8PathIsPassedThroughAndFoundWithoutRegardToCase) {
 TEST_F(InfoTest, ErrorTextsShowAccentedPathsInUtf8) {
   const ProgramResult result = Run({"info", temp_.File("b\xC3\xBC" "cher")});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_NE(result.err.find("Failure to open " + EnginePath(temp_.Path()) + "/B\xC3\x9C" "CHER.DBF [USE/OpenDbf]"),
+  EXPECT_NE(result.err.find("Failure to open " + temp_.Path() + "/b\xC3\xBC" "cher.dbf [USE/OpenDbf]"),
             std::string::npos)
       << result.err;
 }
@@ -112,14 +111,14 @@ TEST_F(InfoTest, ArgumentWindows1252CannotHoldIsRefused) {
 
 TEST_F(InfoTest, MissingTablePrintsTheEngineErrorAndExitsWithOne) {
   ExpectFailure(Run({"info", "nothing"}), 1,
-                "Error # 2 (File not found)\nFailure to open " + temp_.Path() + "/NOTHING.DBF [USE/OpenDbf]\n");
+                "Error # 2 (File not found)\nFailure to open " + temp_.Path() + "/nothing.dbf [USE/OpenDbf]\n");
 }
 
 TEST_F(InfoTest, MalformedTablePrintsTheEngineError) {
   testing_support::WriteAllBytes(temp_.File("bad.dbf"), std::vector<unsigned char>(31, 0x03));
   ExpectFailure(Run({"info", "bad"}), 1,
                 "Error # 210 (Not a dBASE data file)\n" + temp_.Path() +
-                    "/BAD.DBF is not a dBASE database. (Prolog is less than 32 bytes) [USE/OpenDBF]\n");
+                    "/bad.dbf is not a dBASE database. (Prolog is less than 32 bytes) [USE/OpenDBF]\n");
 }
 
 TEST_F(InfoTest, TableHeldExclusivelyByAnotherProgramGivesTheSharingViolation) {
@@ -127,7 +126,7 @@ TEST_F(InfoTest, TableHeldExclusivelyByAnotherProgramGivesTheSharingViolation) {
   engine::Use(path + " exclusive");
   ASSERT_EQ(support::ErrorCode(), 0);
   ExpectFailure(Run({"info", path}), 1,
-                "Error # 32 (File sharing violation)\nFailure to open " + EnginePath(path) + " [USE/OpenDbf]\n");
+                "Error # 32 (File sharing violation)\nFailure to open " + path + " [USE/OpenDbf]\n");
   engine::CloseDbf();
   EXPECT_EQ(Run({"info", path}).exit_code, 0);
 }

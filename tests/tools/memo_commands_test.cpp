@@ -159,7 +159,7 @@ TEST_F(MemoCommandsTest, DamagedMemoIsReportedWithItsRecordAndTheRestIsDumped) {
                             temp_.File("NOTES.DBT") + " Record # 1 [GetMemo]\n");
   std::remove(temp_.File("notes.DBT").c_str());
   ExpectFailure(Run({"dump", "notes"}), 1,
-                "Error # 2 (File not found)\nProblem opening memo file [USE(NOTES ,<@Buffer>,26)]\n");
+                "Error # 2 (File not found)\nProblem opening memo file [USE(notes,<@Buffer>,26)]\n");
   EXPECT_EQ(Run({"dump", "--memo-blocks", "notes"}).exit_code, 0);
 }
 
