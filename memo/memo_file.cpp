@@ -7,6 +7,7 @@
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
 #include "memo/memo_lock.h"
+#include "platform/ansi_case.h"
 #include "platform/io_result.h"
 #include "support/errors.h"
 #include "support/path_names.h"
@@ -22,6 +23,19 @@ uint8_t MemoOpenMode(const engine::WorkArea& area) {
   if (area.forced_mode) return *area.forced_mode;
   const bool shared = !area.exclusive || engine::Reopening().Reopened;
   return shared ? platform::kModeShared : platform::kModeExclusive;
+}
+
+// The memo file of the table whose path without extension is given, named
+// for messages as the file is called on disk, else in the case of the table's
+// name as given (its extension gives the memo's extension its case). The
+// engine's own path is upper-cased; naming a file that does not exist under
+// that spelling would send the user looking for the wrong file.
+std::string MemoFileNameShown(const engine::WorkArea& area, const std::string& table_path_without_extension) {
+  const std::string& given = area.name.empty() ? area.path : area.name;
+  const bool same_table = platform::AnsiUpper(support::RemoveExtension(given)) ==
+                          platform::AnsiUpper(table_path_without_extension);
+  const std::string table = same_table ? given : table_path_without_extension + support::SplitPath(area.path).extension;
+  return support::WithNameOnDisk(MemoFileName(table, area.version_byte()));
 }
 
 }  // namespace
@@ -40,9 +54,7 @@ void OpenMemofile(const std::string& table_path_without_extension) {
     support::SetError(kNoDatabaseInUse, " [USE]");
     return;
   }
-  // The table's own extension gives the memo file name its case.
-  const std::string name =
-      MemoFileName(table_path_without_extension + support::SplitPath(area->path).extension, area->version_byte());
+  const std::string name = MemoFileNameShown(*area, table_path_without_extension);
   if (area->memo_file) {
     MemoError(kMemoAlreadyOpen, name + " [USE]");
     return;

@@ -108,7 +108,7 @@ TEST_F(BlobStreamTest, ReadStartOutsideTheFileIsReported) {
   Open();
   AppendRecord("x", 0);
   EXPECT_EQ(memo::CreateBlobDescriptor(false, 77, memo::kBlobRead), 0);
-  ExpectError(1003, "77 " + testing_support::EnginePath(memo_) + " Record # 1 [CreateBlobDescriptor]");
+  ExpectError(1003, "77 " + memo_ + " Record # 1 [CreateBlobDescriptor]");
   char buffer[4];
   EXPECT_EQ(memo::ReadBlobStream(buffer, 4), 0);
 }

@@ -33,7 +33,7 @@ class DamagedMemoTest : public memo_testing::MemoTest {
   void ExpectReadFails(int32_t block, uint16_t code) {
     std::string text;
     EXPECT_FALSE(memo::ReadMemoText(block, text));
-    ExpectError(code, testing_support::EnginePath(memo_) + " Record # 0 [GetMemo]");
+    ExpectError(code, memo_ + " Record # 0 [GetMemo]");
     EXPECT_TRUE(memo::ReadMemoText(first_, text));
     EXPECT_EQ(text, "good");
   }

@@ -31,7 +31,7 @@ TEST_F(MemoCopyTest, CopiesIntoTheDestinationLayoutAtItsEndOrAtTheSameBlock) {
   // Block 1 of a FoxPro file of 64-byte blocks lies inside its header.
   const Bytes before = MemoBytes();
   EXPECT_EQ(memo::CopyMemo(1, first, true), 0);
-  ExpectError(1003, testing_support::EnginePath(memo_) + " [AppendFrom/CopyTo]");
+  ExpectError(1003, memo_ + " [AppendFrom/CopyTo]");
   EXPECT_EQ(MemoBytes(), before);
   // Into a dBASE IV file of 512-byte blocks the same block number fits.
   engine::Select(3);

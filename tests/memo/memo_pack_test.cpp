@@ -108,7 +108,7 @@ TEST_P(MemoPackTest, UnreadableMemoLeavesRecordsAndMemoFileAsTheyWere) {
   const Bytes memo_before = MemoBytes();
   Open();
   EXPECT_FALSE(engine::Pack());
-  ExpectError(1003, testing_support::EnginePath(memo_) + " Memo block # 90000 Record # 2 [PackMemo]");
+  ExpectError(1003, memo_ + " Memo block # 90000 Record # 2 [PackMemo]");
   EXPECT_EQ(MemoBytes(), memo_before);
   EXPECT_EQ(engine::Peek(2, 2), "     90000");
   ExpectNothingLeftBeside();

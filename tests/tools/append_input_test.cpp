@@ -115,7 +115,7 @@ TEST_F(AppendInputTest, AFailurePartWaySaysFromWhichLineToResume) {
   EXPECT_EQ(failed.exit_code, 1);
   EXPECT_EQ(failed.out, "5 records appended\n");
   EXPECT_EQ(failed.err,
-            "Error # 29 (Device write fault)\n" + temp_.Path() + "/BOOKS.DBT [WriteGroupHeader()]\n"
+            "Error # 29 (Device write fault)\n" + temp_.Path() + "/books.dbt [WriteGroupHeader()]\n"
                 "tomekeep-db append: 5 of 10 rows appended; resume from input line 7 (with the header row before it)\n");
 
   std::string rest = "TITLE,NOTES,YEAR\n";

@@ -87,7 +87,7 @@ TEST_F(EndOfOptionsTest, OptionsBeforeItAreStillChecked) {
   EXPECT_EQ(Run({"tags", "--x"}).exit_code, 2);
   const ProgramResult missing = Run({"info", "--", "--x"});
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(missing.err, "Error # 2 (File not found)\nFailure to open " + temp_.Path() + "/--X.DBF [USE/OpenDbf]\n");
+  EXPECT_EQ(missing.err, "Error # 2 (File not found)\nFailure to open " + temp_.Path() + "/--x.dbf [USE/OpenDbf]\n");
 }
 
 }  // namespace

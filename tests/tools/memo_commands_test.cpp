@@ -156,7 +156,7 @@ TEST_F(MemoCommandsTest, DamagedMemoIsReportedWithItsRecordAndTheRestIsDumped) {
   EXPECT_EQ(result.out, "_recno,_deleted,TITLE,NOTES\r\n1,0,first,\r\n2,0,second,\r\n3,0,third,Straße\r\n");
   EXPECT_EQ(result.err, "tomekeep-db dump: record 1, field NOTES: the memo cannot be read\n"
                         "Error # 1003 (Invalid memo address)\n" +
-                            temp_.File("NOTES.DBT") + " Record # 1 [GetMemo]\n");
+                            temp_.File("notes.DBT") + " Record # 1 [GetMemo]\n");
   std::remove(temp_.File("notes.DBT").c_str());
   ExpectFailure(Run({"dump", "notes"}), 1,
                 "Error # 2 (File not found)\nProblem opening memo file [USE(notes,<@Buffer>,26)]\n");
