@@ -67,11 +67,19 @@ bool Table::MemoText(int n, std::string& text) {
   text.clear();
   if (!Enter()) return false;
   const int32_t block = FieldInteger(n);
-  const MemoHooks& memo = Hooks().memo;
-  if (!Succeeded() || block == 0) return Succeeded();
-  if (!MemoSlotAttached(memo.ReadMemoText) || !memo.ReadMemoText(block, text)) return false;
+  if (!Succeeded()) return false;
+  if (!StoredMemoText(block, text)) return false;
   if (StoresOemText()) text = support::OemToAnsiStr(text);
   return true;
+}
+
+bool Table::StoredMemoText(int32_t block, std::string& text) {
+  support::AutoReportOff quiet;
+  text.clear();
+  if (!Enter()) return false;
+  const MemoHooks& memo = Hooks().memo;
+  if (block == 0) return true;
+  return MemoSlotAttached(memo.ReadMemoText) && memo.ReadMemoText(block, text);
 }
 
 bool Table::SetMemo(int n, const std::string& text) {

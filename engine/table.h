@@ -103,6 +103,10 @@ class Table {
   // The whole text of field n's memo in the current record, as engine text
   // (empty without a memo); false after an error.
   bool MemoText(int n, std::string& text);
+  // The memo that starts at `block` as the memo file stores it (OEM text in
+  // an OEM table), for a caller that took the block from a record it read
+  // itself (a block scan); empty for block 0; false after an error.
+  bool StoredMemoText(int32_t block, std::string& text);
   // Adds `text` as a new memo and puts its block into field n of the field
   // buffer (0, no memo, for an empty text); false after an error.
   bool SetMemo(int n, const std::string& text);

@@ -92,28 +92,39 @@ bool WriteRecords(engine::Table& table, bool memo_blocks, CsvRecordWriter& out,
   return false;
 }
 
-// Whether every value the dump shows is in the record itself (no memo text to
-// fetch) and every record is shown in record order, so that rows can be
-// written straight from the blocks a scan reads.
-bool RowsFromRecordsAlone(const engine::Table& table, bool memo_blocks, bool filtered, bool ordered) {
-  if (filtered || ordered) return false;
-  if (memo_blocks) return true;
-  for (const engine::FieldEntry& field : table.Fields()) {
-    if (field.type == 'M') return false;
-  }
-  return true;
+// Whether every record is shown in record order, so that rows can be written
+// straight from the blocks a scan reads (memo texts fetched by the block
+// numbers the records hold, in the order the records need them).
+bool RowsFromBlocks(bool filtered, bool ordered) { return !filtered && !ordered; }
+
+// A memo's text for a row written from a block, read by its block number;
+// says on stderr which record and field it belongs to when it cannot be read.
+bool ReadStoredMemo(engine::Table& table, int32_t block, int32_t record, const engine::FieldEntry& field,
+                    std::string& text) {
+  if (table.StoredMemoText(block, text)) return true;
+  std::fprintf(stderr, "tomekeep-db dump: record %d, field %s: the memo cannot be read\n", static_cast<int>(record),
+               AnsiToUtf8(field.name).c_str());
+  PrintEngineError();
+  return false;
 }
 
 // Writes every record the table holds, read a block at a time; false when
-// the scan ended on an engine error.
-bool WriteBlocks(engine::Table& table) {
+// the scan ended on an engine error. `memos_read` turns false when a memo
+// could not be read (its row is still written, that value empty).
+bool WriteBlocks(engine::Table& table, bool memo_blocks, bool& memos_read) {
   CsvRecordWriter out(table.Fields(), stdout);
+  if (!memo_blocks) {
+    out.ReadMemosWith([&](int32_t block, int32_t record, const engine::FieldEntry& field, std::string& text) {
+      return ReadStoredMemo(table, block, record, field, text);
+    });
+  }
   out.WriteHeader();
   const bool complete = table.ScanRecords([&](const engine::RecordBlock& block) {
     out.WriteBlock(block);
     return true;
   });
   out.Flush();
+  memos_read = out.MemosRead();
   return complete;
 }
 
@@ -193,11 +204,12 @@ int RunDump(const Arguments& args) {
   if (parsed.order_tag) {
     if (const int no_order = OrderByTag(table, "dump", parsed.tables[0], *parsed.order_tag)) return no_order;
   }
-  if (RowsFromRecordsAlone(table, parsed.memo_blocks, parsed.for_text.has_value(), parsed.order_tag.has_value())) {
-    if (!WriteBlocks(table)) return PrintEngineError();
-    return table.Close() ? kExitOk : PrintEngineError();
-  }
   bool memos_read = true;
+  if (RowsFromBlocks(parsed.for_text.has_value(), parsed.order_tag.has_value())) {
+    if (!WriteBlocks(table, parsed.memo_blocks, memos_read)) return PrintEngineError();
+    if (!table.Close()) return PrintEngineError();
+    return memos_read ? kExitOk : kExitFailure;
+  }
   {
     CsvRecordWriter out(table.Fields(), stdout);
     out.WriteHeader();

@@ -77,8 +77,11 @@ void CsvRecordWriter::WriteRow(const std::vector<std::string>& values) {
 
 void CsvRecordWriter::WriteBlock(const engine::RecordBlock& block) {
   UseTextMap(*block.text_map);
-  for (size_t i = 0; i < block.count; ++i) WriteRecord(block.Record(i), block.Number(i));
-  if (used_ >= kFlushSize) Flush();
+  for (size_t i = 0; i < block.count; ++i) {
+    WriteRecord(block.Record(i), block.Number(i));
+    // Memo texts make rows of any length: the output goes out as it grows.
+    if (used_ >= kFlushSize) Flush();
+  }
 }
 
 void CsvRecordWriter::WriteRecord(std::string_view record, int32_t number) {
@@ -90,10 +93,30 @@ void CsvRecordWriter::WriteRecord(std::string_view record, int32_t number) {
   buffer_[used_++] = record[0] == '*' ? '1' : '0';
   for (const engine::FieldEntry& field : fields_) {
     buffer_[used_++] = ',';
-    WriteValue(field, record.substr(field.offset, field.length));
+    const std::string_view stored = record.substr(field.offset, field.length);
+    if (field.type == 'M' && memo_reader_) {
+      WriteMemo(field, stored, number, record.size());
+    } else {
+      WriteValue(field, stored);
+    }
   }
   buffer_[used_++] = '\r';
   buffer_[used_++] = '\n';
+}
+
+void CsvRecordWriter::ReadMemosWith(MemoReader reader) { memo_reader_ = std::move(reader); }
+
+void CsvRecordWriter::WriteMemo(const engine::FieldEntry& field, std::string_view stored, int32_t record,
+                                size_t record_length) {
+  const int32_t block = engine::StoredToInteger(stored);
+  memo_text_.clear();
+  if (block != 0 && !memo_reader_(block, record, field, memo_text_)) {
+    memos_read_ = false;
+    memo_text_.clear();
+  }
+  // Room for the memo as it may grow, and again for the rest of the record.
+  EnsureRoom(6 * memo_text_.size() + 6 * record_length + 3 * fields_.size() + 32);
+  WriteText(memo_text_);
 }
 
 void CsvRecordWriter::WriteValue(const engine::FieldEntry& field, std::string_view stored) {

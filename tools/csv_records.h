@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,12 @@ namespace tools {
 
 class CsvRecordWriter {
  public:
+  // Fetches the text of the memo that starts at `block` (never 0) for the
+  // memo field `field` of record `record`, as the memo file stores it; false
+  // when it cannot be read (after saying why), and the value is then empty.
+  using MemoReader = std::function<bool(int32_t block, int32_t record, const engine::FieldEntry& field,
+                                        std::string& text)>;
+
   CsvRecordWriter(const std::vector<engine::FieldEntry>& fields, std::FILE* out);
   ~CsvRecordWriter();
   CsvRecordWriter(const CsvRecordWriter&) = delete;
@@ -31,6 +38,11 @@ class CsvRecordWriter {
   void WriteHeader();
   // One row per record of the block, deleted ones included.
   void WriteBlock(const engine::RecordBlock& block);
+  // From now on memo fields of a block's records show their texts, fetched
+  // through `reader`, instead of their block numbers.
+  void ReadMemosWith(MemoReader reader);
+  // False once a memo could not be read.
+  bool MemosRead() const { return memos_read_; }
   // One row of values given as Windows-1252 text, written as they are.
   void WriteRow(const std::vector<std::string>& values);
   void Flush();
@@ -42,6 +54,7 @@ class CsvRecordWriter {
   void UseTextMap(const engine::ByteMap& map);
   void WriteRecord(std::string_view record, int32_t number);
   void WriteValue(const engine::FieldEntry& field, std::string_view stored);
+  void WriteMemo(const engine::FieldEntry& field, std::string_view stored, int32_t record, size_t record_length);
   void WriteText(std::string_view bytes);
   void EnsureRoom(size_t bytes);
 
@@ -53,6 +66,9 @@ class CsvRecordWriter {
   std::array<bool, 256> needs_quotes_{};  // stored byte that makes a value quoted
   std::string buffer_;
   size_t used_ = 0;
+  MemoReader memo_reader_;
+  std::string memo_text_;  // the memo being written, kept for its capacity
+  bool memos_read_ = true;
 };
 
 }  // namespace tools

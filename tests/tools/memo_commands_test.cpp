@@ -105,6 +105,27 @@ TEST_F(MemoCommandsTest, AppendedThenPackedTableReadsInDbfread) {
   }
 }
 
+// Enough records and memo bytes for the dump to read many blocks of records
+// and move its memo reads on many times; memos of every length from none to
+// several blocks, each row with its own memo.
+TEST_F(MemoCommandsTest, ManyMemosDumpEachWithItsOwnRecord) {
+  for (const MemoStyleCase& style : kStyles) {
+    CreateNotes(style);
+    std::string rows = "title,notes\n";
+    std::string expected = "_recno,_deleted,TITLE,NOTES\r\n";
+    constexpr int kRecords = 1500;
+    for (int r = 1; r <= kRecords; ++r) {
+      const std::string memo(static_cast<size_t>((r * 37) % 3000), static_cast<char>('a' + r % 26));
+      rows += "t" + std::to_string(r) + "," + memo + "\n";
+      expected += std::to_string(r) + ",0,t" + std::to_string(r) + "," + memo + "\r\n";
+    }
+    ExpectOutput(Run({"append", "notes"}, rows), "1500 records appended\n");
+    ExpectOutput(Run({"dump", "notes"}), expected);
+    std::remove(temp_.File("notes.DBF").c_str());
+    std::remove(temp_.File(style.memo_file).c_str());
+  }
+}
+
 TEST_F(MemoCommandsTest, MemoPrintsOneTextAndSetReplacesIt) {
   FillNotes(kStyles[1]);
   ExpectOutput(Run({"memo", "notes", "1", "notes"}), "Les Misérables\r\nby Victor Hugo, \"1862\"");
