@@ -8,17 +8,6 @@
 
 namespace app {
 
-namespace {
-
-QFont MarkedFont() {
-  QFont font = ProgramFont();
-  font.setBold(true);
-  font.setUnderline(true);
-  return font;
-}
-
-}  // namespace
-
 void AllResultsModel::SetResults(catalog::AllCatalogsResults results) {
   beginResetModel();
   results_ = std::move(results);

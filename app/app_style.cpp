@@ -20,6 +20,13 @@ QFont HeadingFont() {
   return font;
 }
 
+QFont MarkedFont() {
+  QFont font = ProgramFont();
+  font.setBold(true);
+  font.setUnderline(true);
+  return font;
+}
+
 void ApplyProgramStyle(QApplication& application) {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
   QPalette palette;

@@ -12,6 +12,8 @@ namespace app {
 QFont ProgramFont();
 // ProgramFont, bold, at 15 pixels: page headings.
 QFont HeadingFont();
+// ProgramFont, bold and underlined: result lines whose entry has a file to show.
+QFont MarkedFont();
 
 // Sets style, palette and font for the whole application. Run once after the
 // application object exists and before any window is made.

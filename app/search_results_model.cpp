@@ -12,13 +12,6 @@ namespace {
 
 constexpr char kWithinText[] = "WITHIN";
 
-QFont MarkedFont() {
-  QFont font = ProgramFont();
-  font.setBold(true);
-  font.setUnderline(true);
-  return font;
-}
-
 }  // namespace
 
 void SearchResultsModel::SetResults(catalog::SearchResults results) {

@@ -25,6 +25,7 @@
 #include "dataset/system_startup.h"
 #include "engine/startup.h"
 #include "engine/table.h"
+#include "fuzz/scratch_folder.h"
 #include "support/errors.h"
 #include "tools/csv_records.h"
 
@@ -33,12 +34,7 @@ namespace {
 // Rows read from the decoded text are limited, so that one input stays quick.
 constexpr size_t kMostRows = 200;
 
-std::string& Folder() {
-  static std::string folder;
-  return folder;
-}
-
-std::string CatalogPath() { return Folder() + "/fuzz.dbf"; }
+std::string CatalogPath() { return fuzzing::ScratchFolder() + "/fuzz.dbf"; }
 
 void StartEngine() {
   support::ResetErrorState();
@@ -161,13 +157,7 @@ void Import(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string folder = (std::filesystem::temp_directory_path() / "tomekeep-fuzz-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) std::abort();
-  Folder() = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
-  });
+  fuzzing::MakeScratchFolder();
   return 0;
 }
 
@@ -181,10 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ReadRows(bytes, catalog::CsvDialect{});
 
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder(), ignored)) {
-    std::filesystem::remove(entry.path(), ignored);
-  }
+  fuzzing::EmptyScratchFolder();
   StartEngine();
   std::vector<engine::FieldEntry> fields = catalog::EntryFieldEntries();
   if (!engine::Table::Create(CatalogPath(), fields)) std::abort();

@@ -23,6 +23,7 @@
 #include "dataset/system_startup.h"
 #include "engine/startup.h"
 #include "engine/table.h"
+#include "fuzz/scratch_folder.h"
 #include "support/errors.h"
 
 namespace {
@@ -32,12 +33,7 @@ constexpr size_t kTitleWidth = 10;
 constexpr size_t kBlockWidth = 10;
 constexpr uint8_t kMostRecords = 7;
 
-std::string& Folder() {
-  static std::string folder;
-  return folder;
-}
-
-std::string TablePath() { return Folder() + "/FUZZ.DBF"; }
+std::string TablePath() { return fuzzing::ScratchFolder() + "/FUZZ.DBF"; }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   FILE* out = std::fopen(path.c_str(), "wb");
@@ -160,13 +156,7 @@ void CheckAfterChanges(const std::string& appended) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string folder = (std::filesystem::temp_directory_path() / "tomekeep-fuzz-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) std::abort();
-  Folder() = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
-  });
+  fuzzing::MakeScratchFolder();
   return 0;
 }
 
@@ -179,13 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t r = 0; r < count && at + 2 <= size; ++r, at += 2) {
     blocks.push_back(static_cast<uint16_t>(data[at] | (data[at + 1] << 8)));
   }
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder(), ignored)) {
-    std::filesystem::remove(entry.path(), ignored);
-  }
+  fuzzing::EmptyScratchFolder();
   WriteFile(TablePath(), TableBytes(version, blocks));
   const char* memo_name = version == 0xF5 ? "/FUZZ.FPT" : "/FUZZ.DBT";
-  WriteFile(Folder() + memo_name, std::string(reinterpret_cast<const char*>(data) + at, size - at));
+  WriteFile(fuzzing::ScratchFolder() + memo_name, std::string(reinterpret_cast<const char*>(data) + at, size - at));
 
   StartEngine();
   {
