@@ -49,6 +49,7 @@ void CsvRecordWriter::UseTextMap(const engine::ByteMap& map) {
               static_cast<char>(0x80 | (code_point & 0x3F))};
     }
     needs_quotes_[b] = ansi == ',' || ansi == '"' || ansi == '\r' || ansi == '\n';
+    as_is_[b] = utf8[0] == 1 && static_cast<unsigned char>(utf8[1]) == b && !needs_quotes_[b];
   }
 }
 
@@ -130,22 +131,38 @@ void CsvRecordWriter::WriteValue(const engine::FieldEntry& field, std::string_vi
   WriteText(value);
 }
 
-// The text in UTF-8, quoted when it must be.
+// The text in UTF-8, quoted when it must be. One pass: the opening quote is
+// put in front of what was written of the value when the first byte that
+// needs it turns up (a double quote before it is not possible: it is such a
+// byte itself).
 void CsvRecordWriter::WriteText(std::string_view bytes) {
+  char* const value = buffer_.data() + used_;
+  char* at = value;
   bool quoted = false;
-  for (const char byte : bytes) quoted = quoted || needs_quotes_[static_cast<unsigned char>(byte)];
-  if (quoted) buffer_[used_++] = '"';
-  char* at = buffer_.data() + used_;
-  for (const char byte : bytes) {
-    const Utf8Bytes& utf8 = utf8_[static_cast<unsigned char>(byte)];
-    if (quoted && ansi_[static_cast<unsigned char>(byte)] == '"') *at++ = '"';
+  const char* next = bytes.data();
+  const char* const end = next + bytes.size();
+  while (next != end) {
+    // Runs of bytes that stay as they are (most text) are copied whole.
+    const char* const run = next;
+    while (next != end && as_is_[static_cast<unsigned char>(*next)]) ++next;
+    std::memcpy(at, run, static_cast<size_t>(next - run));
+    at += next - run;
+    if (next == end) break;
+    const unsigned char byte = static_cast<unsigned char>(*next++);
+    if (needs_quotes_[byte] && !quoted) {
+      std::memmove(value + 1, value, static_cast<size_t>(at - value));
+      *value = '"';
+      ++at;
+      quoted = true;
+    }
+    if (quoted && ansi_[byte] == '"') *at++ = '"';
     // Three bytes copied whatever the length (the room is there), so the
     // loop does not branch on it.
-    std::memcpy(at, utf8.data() + 1, 3);
-    at += utf8[0];
+    std::memcpy(at, utf8_[byte].data() + 1, 3);
+    at += utf8_[byte][0];
   }
+  if (quoted) *at++ = '"';
   used_ = static_cast<size_t>(at - buffer_.data());
-  if (quoted) buffer_[used_++] = '"';
 }
 
 void CsvRecordWriter::EnsureRoom(size_t bytes) {

@@ -64,6 +64,7 @@ class CsvRecordWriter {
   engine::ByteMap ansi_;                // stored byte -> ANSI byte
   std::array<Utf8Bytes, 256> utf8_{};   // stored byte -> UTF-8
   std::array<bool, 256> needs_quotes_{};  // stored byte that makes a value quoted
+  std::array<bool, 256> as_is_{};         // stored byte written as it is (ASCII, quotes not needed)
   std::string buffer_;
   size_t used_ = 0;
   MemoReader memo_reader_;
