@@ -25,7 +25,7 @@
 #include "dataset/system_startup.h"
 #include "engine/startup.h"
 #include "engine/table.h"
-#include "fuzz/scratch_folder.h"
+#include "fuzz/fuzz_session.h"
 #include "support/errors.h"
 #include "tools/csv_records.h"
 
@@ -35,16 +35,6 @@ namespace {
 constexpr size_t kMostRows = 200;
 
 std::string CatalogPath() { return fuzzing::ScratchFolder() + "/fuzz.dbf"; }
-
-void StartEngine() {
-  support::ResetErrorState();
-  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
-}
-
-void StopEngine() {
-  engine::EngineShutdown();
-  support::ResetErrorState();
-}
 
 std::vector<catalog::CsvRow> ReadRows(std::string_view text, catalog::CsvDialect dialect) {
   catalog::CsvReader reader(text, dialect);
@@ -172,10 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadRows(bytes, catalog::CsvDialect{});
 
   fuzzing::EmptyScratchFolder();
-  StartEngine();
+  fuzzing::StartEngine();
   std::vector<engine::FieldEntry> fields = catalog::EntryFieldEntries();
   if (!engine::Table::Create(CatalogPath(), fields)) std::abort();
   Import(bytes);
-  StopEngine();
+  fuzzing::StopEngine();
   return 0;
 }

@@ -23,7 +23,7 @@
 #include "dataset/system_startup.h"
 #include "engine/startup.h"
 #include "engine/table.h"
-#include "fuzz/scratch_folder.h"
+#include "fuzz/fuzz_session.h"
 #include "support/errors.h"
 
 namespace {
@@ -75,16 +75,6 @@ std::string TableBytes(uint8_t version, const std::vector<uint16_t>& blocks) {
   }
   bytes += '\x1A';
   return bytes;
-}
-
-void StartEngine() {
-  support::ResetErrorState();
-  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
-}
-
-void StopEngine() {
-  engine::EngineShutdown();
-  support::ResetErrorState();
 }
 
 // Reads every record's memo; errors are expected and dropped.
@@ -174,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* memo_name = version == 0xF5 ? "/FUZZ.FPT" : "/FUZZ.DBT";
   WriteFile(fuzzing::ScratchFolder() + memo_name, std::string(reinterpret_cast<const char*>(data) + at, size - at));
 
-  StartEngine();
+  fuzzing::StartEngine();
   {
     engine::Table table;
     engine::TableOptions options;
@@ -186,6 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Table::TakeErrorMessage();
   }
   CheckAfterChanges(ChangeMemos(size));
-  StopEngine();
+  fuzzing::StopEngine();
   return 0;
 }

@@ -1,5 +1,6 @@
-// The folder a fuzz target writes its tables into: made once under TMPDIR
-// when the target starts, emptied before each input, removed at exit.
+// What every fuzz target does around one input: the folder it writes its
+// tables into (made once under TMPDIR when the target starts, emptied before
+// each input, removed at exit), and starting and stopping the engine.
 #pragma once
 
 #include <stdlib.h>
@@ -8,6 +9,10 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "dataset/system_startup.h"
+#include "engine/startup.h"
+#include "support/errors.h"
 
 namespace fuzzing {
 
@@ -34,6 +39,18 @@ inline void EmptyScratchFolder() {
   for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder(), ignored)) {
     std::filesystem::remove(entry.path(), ignored);
   }
+}
+
+// Everything below the program started, with fixed conventions, and no error
+// left from the last input.
+inline void StartEngine() {
+  support::ResetErrorState();
+  dataset::StartUpSystem(dataset::KeepingSupportConventions(platform::UserLanguage{"en", "US"}));
+}
+
+inline void StopEngine() {
+  engine::EngineShutdown();
+  support::ResetErrorState();
 }
 
 }  // namespace fuzzing
