@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/table_types.h"
+
 namespace engine {
 
 // Type letter C, D, F, L, M or N (B, G and P read as M); ' ' for a bad number.
@@ -70,5 +72,25 @@ bool SetFieldLogical(int n, bool value);
 bool FieldBufferDeleted();
 // Sets or clears it; the record takes it over when it is next written.
 void SetFieldBufferDeleted(bool deleted);
+
+// The same on a given work area.
+char FieldType(const WorkArea& area, int n);
+uint8_t FieldLen(const WorkArea& area, int n);
+uint8_t FieldDec(const WorkArea& area, int n);
+uint8_t* FieldAddress(WorkArea& area, int n);
+uint16_t FieldBufferBytes(const WorkArea& area);
+std::string Field(const WorkArea& area, int n);
+int FieldNo(const WorkArea& area, std::string_view name);
+uint8_t FieldCount(const WorkArea& area);
+std::string FieldText(WorkArea& area, int n);
+bool SetFieldText(WorkArea& area, int n, std::string_view text);
+double FieldNumber(WorkArea& area, int n);
+bool SetFieldNumber(WorkArea& area, int n, double value);
+int32_t FieldInteger(WorkArea& area, int n);
+bool SetFieldInteger(WorkArea& area, int n, int32_t value);
+bool FieldLogical(WorkArea& area, int n);
+bool SetFieldLogical(WorkArea& area, int n, bool value);
+bool FieldBufferDeleted(const WorkArea& area);
+bool SetFieldBufferDeleted(WorkArea& area, bool deleted);
 
 }  // namespace engine

@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/table_types.h"
+
 namespace engine {
 
 // A value to search for, in the form the caller has it. Each field type takes
@@ -48,5 +50,12 @@ bool LocateField(const std::string& field_name, const SearchValue& value, bool c
 // Searches on from the record after the current one with the field and search
 // text of the last successful search; error 220 when there was none.
 void Continue();
+
+// The same on a given work area.
+bool Locate(WorkArea& area, const std::string& field_names, const std::vector<SearchValue>& values,
+            bool case_insensitive, bool exact, bool move);
+bool LocateField(WorkArea& area, const std::string& field_name, const SearchValue& value, bool case_insensitive,
+                 bool exact);
+bool Continue(WorkArea& area);
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 
 #include "engine/table_types.h"
 
+#include "engine/table_types.h"
+
 namespace engine {
 
 constexpr uint64_t kLockBase = 0x40000000;
@@ -48,5 +50,14 @@ bool LockSemaphoreByte();
 
 // Unlocks the semaphore byte; a refusal records its I/O result.
 void UnlockSemaphoreByte();
+
+// The same on a given work area.
+bool ALock(WorkArea& area);
+bool RLock(WorkArea& area);
+bool IsLocked(const WorkArea& area, int32_t r);
+bool UnlockRec(WorkArea& area, int32_t n);
+bool Unlock(WorkArea& area);
+bool LockSemaphoreByte(WorkArea& area);
+bool UnlockSemaphoreByte(WorkArea& area);
 
 }  // namespace engine

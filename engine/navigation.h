@@ -60,4 +60,23 @@ void GoBottomIfAny();
 // next; true then. False (nothing done) when the record is visible.
 bool StepOffHidden();
 
+// The same routines on a given work area, for callers that hold one: they
+// neither read nor change which work area is current. The moves return
+// whether they succeeded (the error state says why not).
+bool GoTop(WorkArea& area);
+bool GoBottom(WorkArea& area);
+bool Skip(WorkArea& area, int32_t n);
+bool GO(WorkArea& area, int32_t r);
+bool Dbf4RawGo(WorkArea& area, int32_t r);
+bool dEOF(WorkArea& area);
+bool dBOF(WorkArea& area);
+int32_t RecNo(const WorkArea& area);
+int32_t RecCount(WorkArea& area);
+uint16_t RecSize(const WorkArea& area);
+bool SetIgnoreDel(WorkArea& area, bool flag);
+bool GoToRecord(WorkArea& area, int32_t r);
+bool GoTopIfAny(WorkArea& area);
+bool GoBottomIfAny(WorkArea& area);
+bool StepOffHidden(WorkArea& area);
+
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/table_types.h"
+
 namespace engine {
 
 // Engine-wide flags of the exclusive re-open and of a pack in progress (the
@@ -38,5 +40,9 @@ int ReopenExclusive(bool exclusive);
 // disk space, flush, the rename itself) leaves the table file exactly as it
 // was.
 bool Pack();
+
+// The same on a given work area.
+int ReopenExclusive(WorkArea& area, bool exclusive);
+bool Pack(WorkArea& area);
 
 }  // namespace engine

@@ -22,4 +22,8 @@ std::string Peek(int f, int32_t r);
 // Addresses out of range are ignored; a failed write records 101.
 void Poke(const std::string& text, int f, int32_t r);
 
+// The same on a given work area.
+std::string Peek(WorkArea& area, int f, int32_t r);
+bool Poke(WorkArea& area, const std::string& text, int f, int32_t r);
+
 }  // namespace engine

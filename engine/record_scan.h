@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/record_block.h"
+#include "engine/table_types.h"
 
 namespace engine {
 
@@ -27,5 +28,9 @@ bool ScanRecords(const RecordBlockVisitor& visit);
 // "Invalid field number. [FieldPlace(<n>)]" (and an empty place) for a
 // number that names no field.
 StoredPlace FieldPlace(int n);
+
+// The same on a given work area.
+bool ScanRecords(WorkArea& area, const RecordBlockVisitor& visit);
+StoredPlace FieldPlace(const WorkArea& area, int n);
 
 }  // namespace engine

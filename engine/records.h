@@ -28,4 +28,7 @@ void FieldsToRecord();
 // Blanks the record buffer and unpacks the blank record into the field buffer.
 void ClearRecord();
 
+// The same on a given work area.
+bool ClearRecord(WorkArea& area);
+
 }  // namespace engine

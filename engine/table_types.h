@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// One open table and everything the engine holds for it (engine/internal/work_area.h).
+struct WorkArea;
+
 // One field of a table, as the field table holds it.
 struct FieldEntry {
   std::string name;      // up to 10 characters, uppercase

@@ -80,4 +80,16 @@ bool IndexRebuildPending();
 // the pack is complete, and its marker beside the table is removed.
 void NoteIndexRebuilt();
 
+// Opens a table into work area `slot` (1..35), closing what it held; the
+// new work area, or nullptr after a recorded error. Which work area is
+// current does not change.
+WorkArea* UseIn(uint8_t slot, const OpenRequest& request);
+// Closes the table of a work area and empties its slot; the reference is
+// dangling afterwards. True when everything was written and closed.
+bool CloseDbf(WorkArea& area);
+bool HasProductionIndex(const WorkArea& area);
+bool SetProductionIndex(WorkArea& area, bool flag);
+bool IndexRebuildPending(const WorkArea& area);
+bool NoteIndexRebuilt(WorkArea& area);
+
 }  // namespace engine

@@ -27,4 +27,10 @@ void DeleteRec();
 // DeleteRec. Error 1200 as DeleteRec, 1103 at end of file or on an empty table.
 void RecallRec();
 
+// The same on a given work area; true when the change was made.
+bool Append(WorkArea& area);
+bool Replace(WorkArea& area);
+bool DeleteRec(WorkArea& area);
+bool RecallRec(WorkArea& area);
+
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/table_types.h"
+
 namespace engine {
 
 constexpr uint8_t kCallerSlots = 33;
@@ -19,5 +21,13 @@ void ResetWorkAreas();
 void Select(uint8_t n);
 
 uint8_t CurrentArea();
+
+// The table in slot n, or nullptr after recording error 215 "No database in
+// use [<routine>]  WorkArea = <n>" - the in-use guard of callers that hold a
+// work-area number rather than a work area.
+WorkArea* TableInSlot(uint8_t n, const std::string& routine);
+// The lowest empty slot of 1..33, or 0 after recording error 220; which work
+// area is current does not change.
+uint8_t FreeSlot();
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <new>
 #include <unordered_set>
 
+#include "engine/internal/work_area.h"
+#include "engine/work_areas.h"
 #include "parser/compiler.h"
 #include "parser/expression.h"
 #include "parser/lexer.h"
@@ -84,10 +86,17 @@ uint16_t& MemoResultSize() {
   return size;
 }
 
-CompiledExpression* AssignExpr(const std::string& text) {
+CompiledExpression* AssignExpr(const std::string& text) { return AssignExpr(engine::CurrentArea(), text); }
+
+CompiledExpression* AssignExpr(const engine::WorkArea& home, const std::string& text) {
+  return AssignExpr(home.number, text);
+}
+
+CompiledExpression* AssignExpr(uint8_t home, const std::string& text) {
   ClearEarlierParserError();
   try {
     auto expression = std::make_unique<CompiledExpression>();
+    expression->home_area = home;
     const CompileOutcome outcome = CompileText(text, *expression);
     if (!outcome.ok) {
       support::SetError(support::kExpressionError, "Error in expression : " + outcome.message + "\r\n" +

@@ -29,7 +29,7 @@ constexpr int32_t FieldOpcode(char type, bool aliased) {
 
 class Compiler {
  public:
-  Compiler(const std::string& text, CompiledExpression& out) : lexer_(text), out_(out) {}
+  Compiler(const std::string& text, CompiledExpression& out) : lexer_(text, out.home_area), out_(out) {}
 
   // Parses the whole text; throws CompileFailure.
   void Run() {

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct WorkArea;
+}
+
 namespace parser {
 
 // The 8-byte value of a stack entry; which member is meant follows from the
@@ -48,6 +52,7 @@ struct WEntry {
 
 struct CompiledExpression {
   std::string source;          // the expression text, at most 255 characters
+  uint8_t home_area = 0;       // the work area whose fields the names without an alias are
   char type = 'C';             // C, N, L, D or M
   uint16_t result_length = 0;  // C field length or 0, N length, 8 for D, 1 for L, pool size for M
   uint8_t decimals = 0;        // decimals of an N result
@@ -65,15 +70,18 @@ struct CompiledExpression {
 constexpr uint16_t kDefaultMemoResultSize = 256;
 uint16_t& MemoResultSize();
 
-// Compiles an expression against the current work area (fields without an
-// alias) and the work areas named by aliases. A bad expression records error
-// 351 with the message, an excerpt of the text and " [AssignExpr]", and gives
-// nullptr. The caller owns the result and gives it back with FreeExpression.
+// Compiles an expression against the table of work area `home` (fields
+// without an alias) and the work areas named by aliases; the expression stays
+// bound to `home`. A bad expression records error 351 with the message, an
+// excerpt of the text and " [AssignExpr]", and gives nullptr. The caller owns
+// the result and gives it back with FreeExpression.
+CompiledExpression* AssignExpr(uint8_t home, const std::string& text);
+CompiledExpression* AssignExpr(const engine::WorkArea& home, const std::string& text);
+// The same, bound to the current work area.
 CompiledExpression* AssignExpr(const std::string& text);
 
-// Runs the program against the current record and returns where the result
-// lies (see above); nullptr for no expression. Fields without an alias are
-// read from whatever work area is current now.
+// Runs the program against the current records of its work areas and returns
+// where the result lies (see above); nullptr for no expression.
 void* Evaluate(CompiledExpression* expression);
 
 // Frees an expression made by AssignExpr and clears the reference. A

@@ -18,37 +18,18 @@ namespace parser {
 
 namespace {
 
-// Work areas an alias can name.
-constexpr int32_t kAliasAreas = 32;
-
-const engine::WorkArea* AreaFor(int32_t area) {
-  if (area == 0) return engine::CurrentWorkArea();
-  if (area < 1 || area > kAliasAreas) return nullptr;
+engine::WorkArea* AreaFor(int32_t area) {
+  if (area < 1 || area > engine::kSlotCount) return nullptr;
   return engine::AreaInSlot(static_cast<uint8_t>(area));
 }
 
-// Switches the current work area for the length of a memo read.
-class CurrentAreaSwitch {
- public:
-  explicit CurrentAreaSwitch(int32_t area) : saved_(engine::CurrentArea()) {
-    if (area != 0) engine::MakeAreaCurrent(static_cast<uint8_t>(area));
-  }
-  ~CurrentAreaSwitch() { engine::MakeAreaCurrent(saved_); }
-  CurrentAreaSwitch(const CurrentAreaSwitch&) = delete;
-  CurrentAreaSwitch& operator=(const CurrentAreaSwitch&) = delete;
-
- private:
-  uint8_t saved_;
-};
-
 // The memo's lines joined without line ends, as much as fits `capacity`
 // bytes with the NUL. No text reader, or no memo, gives the empty text.
-size_t ReadMemo(int32_t block, int32_t area, char* out, size_t capacity) {
+size_t ReadMemo(engine::WorkArea& area, int32_t block, char* out, size_t capacity) {
   const engine::MemoHooks& memo = engine::Hooks().memo;
   if (block == 0 || memo.AssignMemo == nullptr || capacity == 0) return 0;
-  CurrentAreaSwitch use_area(area);
   engine::TextFile text;
-  memo.AssignMemo(text, &block);
+  if (!memo.AssignMemo(area, text, &block)) return 0;
   if (text.open == nullptr || !text.open(text, engine::TextFileMode::kInput)) return 0;
   size_t length = 0;
   std::string line;
@@ -79,7 +60,7 @@ bool PushBlank(WorkStack& stack, char type, const engine::FieldEntry* field) {
 }  // namespace
 
 bool FetchField(WorkStack& stack, char type, int32_t number, int32_t area) {
-  const engine::WorkArea* table = AreaFor(area);
+  engine::WorkArea* table = AreaFor(area);
   const engine::FieldEntry* field = nullptr;
   if (table != nullptr && number >= 1 && static_cast<size_t>(number) <= table->fields.size()) {
     field = &table->fields[static_cast<size_t>(number) - 1];
@@ -101,7 +82,7 @@ bool FetchField(WorkStack& stack, char type, int32_t number, int32_t area) {
     case 'D': stack.PushDate(SortableToJulian(stored)); return true;
     default: {
       const int32_t block = support::TextToInteger(stored);
-      stack.CommitMemo(ReadMemo(block, area, stack.MemoStart(), stack.PoolFree()));
+      stack.CommitMemo(ReadMemo(*table, block, stack.MemoStart(), stack.PoolFree()));
       return true;
     }
   }

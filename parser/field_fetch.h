@@ -8,7 +8,7 @@
 
 namespace parser {
 
-// Pushes field `number` of work area `area` (0: whichever is current now) as
+// Pushes field `number` of the table in work area `area` as
 // a value of `type` (C, N, L, D or M). An empty work area, a table without
 // records or a field number the table does not have gives the blank value:
 // blanks of the field's length (an empty text when there is no such field),

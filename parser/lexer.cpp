@@ -47,7 +47,7 @@ char FetchType(char field_type) { return field_type == 'F' ? 'N' : field_type; }
 
 }  // namespace
 
-Lexer::Lexer(std::string_view text) : text_(text) {
+Lexer::Lexer(std::string_view text, uint8_t home) : text_(text), home_(home) {
   // A NUL or a character with code 255 ends the input as the text's end does.
   end_ = text.size();
   for (size_t i = 0; i < text.size(); ++i) {
@@ -133,7 +133,7 @@ bool Lexer::NextNonBlankIsParen(size_t i) {
   return At(i) == '(';
 }
 
-// A name is a field of the current work area (or of the aliased one) unless a
+// A name is a field of the home work area (or of the aliased one) unless a
 // "(" follows it; otherwise it must be a keyword.
 Token Lexer::ResolveName(const std::string& name, size_t alias_length) {
   const engine::WorkArea* area = nullptr;
@@ -150,7 +150,7 @@ Token Lexer::ResolveName(const std::string& name, size_t alias_length) {
       }
     }
   } else {
-    area = engine::CurrentWorkArea();
+    area = engine::AreaInSlot(home_);
   }
   if (area != nullptr && !NextNonBlankIsParen(pos_)) {
     for (size_t i = 0; i < area->fields.size(); ++i) {

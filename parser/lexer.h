@@ -52,7 +52,8 @@ struct Token {
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view text);
+  // Names without an alias are fields of the table in work area `home`.
+  Lexer(std::string_view text, uint8_t home);
 
   Token Next();
 
@@ -77,6 +78,7 @@ class Lexer {
   void NoteLiteralOrKeyword();
 
   std::string_view text_;
+  uint8_t home_ = 0;
   size_t end_ = 0;       // where the input ends (NUL, code 255 or the text's end)
   bool overlong_ = false;
   size_t pos_ = 0;

@@ -25,7 +25,8 @@ std::string_view TextOf(const WEntry& e) { return {e.value.text, e.length}; }
 
 class Machine {
  public:
-  explicit Machine(CompiledExpression& expression) : stack_(expression), program_(expression.program) {}
+  explicit Machine(CompiledExpression& expression)
+      : stack_(expression), program_(expression.program), home_(expression.home_area) {}
 
   bool Run() {
     for (const SEntry& entry : program_) {
@@ -56,7 +57,7 @@ class Machine {
   bool Fetch(int32_t op) {
     static constexpr char kTypes[] = {'C', 'N', 'L', 'D', 'M'};
     const bool aliased = op >= kOpAliasFieldC;
-    const int32_t area = aliased ? stack_.Pop().value.integer : 0;
+    const int32_t area = aliased ? stack_.Pop().value.integer : home_;
     const int32_t field = stack_.Pop().value.integer;
     return FetchField(stack_, kTypes[op - (aliased ? kOpAliasFieldC : kOpFieldC)], field, area);
   }
@@ -282,18 +283,19 @@ class Machine {
     return PushBuilt(FormatNumber(PopNumber(), width, decimals, scratch_));
   }
 
-  static double RecordNumber() {
-    const engine::WorkArea* area = engine::CurrentWorkArea();
+  double RecordNumber() const {
+    const engine::WorkArea* area = engine::AreaInSlot(home_);
     return area == nullptr ? 0 : area->current_record;
   }
 
-  static bool CurrentRecordDeleted() {
-    const engine::WorkArea* area = engine::CurrentWorkArea();
+  bool CurrentRecordDeleted() const {
+    const engine::WorkArea* area = engine::AreaInSlot(home_);
     return area != nullptr && !area->record.empty() && area->record[0] == '*';
   }
 
   WorkStack stack_;
   const std::vector<SEntry>& program_;
+  uint8_t home_;  // the work area of fields without an alias
   // Results of the functions that build a new text; 255 characters and a NUL.
   char scratch_[kTextBufferSize + 1];
 };

@@ -1,6 +1,7 @@
 #include "parser/parser_startup.h"
 
 #include "engine/internal/hooks.h"
+#include "engine/internal/work_area.h"
 #include "parser/expression.h"
 
 namespace parser {
@@ -8,6 +9,8 @@ namespace parser {
 namespace {
 
 void* EvaluateCurrentKey() { return Evaluate(CurrentKeyExpression()); }
+
+CompiledExpression* CompileFor(engine::WorkArea& home, const std::string& text) { return AssignExpr(home, text); }
 
 std::string ExpressionText(const CompiledExpression* expression) {
   return expression == nullptr ? std::string() : expression->source;
@@ -22,7 +25,7 @@ CompiledExpression*& CurrentKeyExpression() {
 
 void ParserStartup() {
   engine::ParserHooks& hooks = engine::Hooks().parser;
-  hooks.Compile = &AssignExpr;
+  hooks.Compile = &CompileFor;
   hooks.Free = &FreeExpression;
   hooks.Evaluate = &Evaluate;
   hooks.ExpressionText = &ExpressionText;

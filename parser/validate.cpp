@@ -1,5 +1,7 @@
 #include "parser/validate.h"
 
+#include "engine/internal/work_area.h"
+#include "engine/work_areas.h"
 #include "parser/expression.h"
 #include "support/errors.h"
 #include "support/text.h"
@@ -26,10 +28,10 @@ uint16_t CodeFor(const CompiledExpression& e, ExpressionUse use) {
   return kExpressionValid;
 }
 
-uint16_t CompileAndCheck(const std::string& text, ExpressionUse use) {
+uint16_t CompileAndCheck(uint8_t home, const std::string& text, ExpressionUse use) {
   support::AutoReportOff quiet;
   NoMemoPool no_memo_pool;
-  CompiledExpression* e = AssignExpr(text);
+  CompiledExpression* e = AssignExpr(home, text);
   if (e == nullptr) return support::ErrorCode();
   const uint16_t code = CodeFor(*e, use);
   FreeExpression(e);
@@ -39,6 +41,14 @@ uint16_t CompileAndCheck(const std::string& text, ExpressionUse use) {
 }  // namespace
 
 uint16_t ValidateExpression(const std::string& text, ExpressionUse use) {
+  return ValidateExpression(engine::CurrentArea(), text, use);
+}
+
+uint16_t ValidateExpression(const engine::WorkArea& home, const std::string& text, ExpressionUse use) {
+  return ValidateExpression(home.number, text, use);
+}
+
+uint16_t ValidateExpression(uint8_t home, const std::string& text, ExpressionUse use) {
   const std::string trimmed = support::TrimTrailing(text);
   uint16_t code = kExpressionValid;
   if (trimmed.empty()) {
@@ -46,7 +56,7 @@ uint16_t ValidateExpression(const std::string& text, ExpressionUse use) {
   } else if (use == ExpressionUse::kKey && trimmed.size() > kMaxKeyExpressionLength) {
     code = kKeyTooLong;
   } else {
-    code = CompileAndCheck(trimmed, use);
+    code = CompileAndCheck(home, trimmed, use);
   }
   support::ClearErrorCode();
   support::TakeErrorDetail();
