@@ -39,21 +39,21 @@ int CommitAndCloseFile(WorkArea& area) {
 
 }  // namespace
 
-void CloseDbf() {
+bool CloseDbf(WorkArea& area) {
   support::ClearErrorCode();
-  std::unique_ptr<WorkArea>& slot = WorkAreas().slots[CurrentArea()];
-  if (!slot) return;
-  WorkArea& area = *slot;
+  std::unique_ptr<WorkArea>& slot = WorkAreas().slots[area.number];
   const HookTables& hooks = Hooks();
   std::exception_ptr hook_failure;
 
   if (hooks.index.CloseIndexes != nullptr) {
-    CallCloseHook([&] { if (IndexInControl()) hooks.index.CloseIndexes(); }, hook_failure);
+    CallCloseHook([&] { if (IndexInControl(area)) hooks.index.CloseIndexes(area); }, hook_failure);
   }
   RefreshRecordCount(area);
   ReleaseLocks(area);
   area.swap_buffer.clear();
-  if (area.has_memo && hooks.memo.CloseMemofile != nullptr) CallCloseHook(hooks.memo.CloseMemofile, hook_failure);
+  if (area.has_memo && hooks.memo.CloseMemofile != nullptr) {
+    CallCloseHook([&] { hooks.memo.CloseMemofile(area); }, hook_failure);
+  }
 
   const std::string path = area.name;
   const int result = CommitAndCloseFile(area);
@@ -63,12 +63,17 @@ void CloseDbf() {
     support::SetError(static_cast<uint16_t>(result), "File:  " + path + " [CloseDbf(" + path + ")]");
   }
   if (hook_failure) std::rethrow_exception(hook_failure);
+  return support::ErrorCode() == 0;
+}
+
+void CloseDbf() {
+  support::ClearErrorCode();
+  if (WorkArea* area = CurrentWorkArea()) CloseDbf(*area);
 }
 
 void CloseAll() {
   for (uint8_t n = 1; n <= kCallerSlots; ++n) {
-    MakeAreaCurrent(n);
-    CloseDbf();
+    if (WorkArea* area = AreaInSlot(n)) CloseDbf(*area);
   }
   MakeAreaCurrent(1);
 }

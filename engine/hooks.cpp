@@ -9,9 +9,9 @@ HookTables& Hooks() {
 
 void ResetHooks() { Hooks() = HookTables{}; }
 
-bool IndexInControl() {
+bool IndexInControl(WorkArea& area) {
   const HookTables& hooks = Hooks();
-  return hooks.IndexLinked && hooks.index.IndexOpen != nullptr && hooks.index.IndexOpen();
+  return hooks.IndexLinked && hooks.index.IndexOpen != nullptr && hooks.index.IndexOpen(area);
 }
 
 }  // namespace engine

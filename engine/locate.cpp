@@ -86,13 +86,13 @@ void UppercaseInPlace(std::string& text) {
 
 // Whether the memo whose block number the field text holds has a line that
 // contains the search text. No memo, or no memo text reader, is no match.
-bool MemoMatches(const std::string& field_text) {
+bool MemoMatches(WorkArea& area, const std::string& field_text) {
   const SearchState& search = Search();
   int32_t block = support::TextToInteger(support::TrimBlanks(field_text));
   const MemoHooks& memo = Hooks().memo;
   if (block <= 0 || memo.AssignMemo == nullptr) return false;
   TextFile text;
-  memo.AssignMemo(text, &block);
+  if (!memo.AssignMemo(area, text, &block)) return false;
   if (text.open == nullptr || !text.open(text, TextFileMode::kInput)) return false;
   bool found = false;
   std::string line;
@@ -105,9 +105,9 @@ bool MemoMatches(const std::string& field_text) {
 }
 
 // Whether a stored field text matches the search text; `text` may be changed.
-bool FieldMatches(const FieldEntry& field, std::string& text) {
+bool FieldMatches(WorkArea& area, const FieldEntry& field, std::string& text) {
   const SearchState& search = Search();
-  if (field.type == 'M') return MemoMatches(text);
+  if (field.type == 'M') return MemoMatches(area, text);
   if (!search.Exact) {
     if (text.size() < search.SearchText.size()) return false;
     text.resize(search.SearchText.size());
@@ -127,7 +127,7 @@ int32_t FindMatch(WorkArea& area, int f, int32_t first, int32_t last) {
     const RecordBlock& block = reader.Block();
     for (size_t i = 0; i < block.count; ++i) {
       text.assign(block.Record(i).substr(field.offset, field.length));
-      if (FieldMatches(field, text)) return block.Number(i);
+      if (FieldMatches(area, field, text)) return block.Number(i);
       if (support::ErrorCode() != 0) return -1;
     }
   }
@@ -135,10 +135,8 @@ int32_t FindMatch(WorkArea& area, int f, int32_t first, int32_t last) {
 }
 
 // Leaves the table at end of file, as a search that finds nothing does.
-void GoToEnd() {
-  GoBottom();
-  const WorkArea* area = CurrentWorkArea();
-  if (support::ErrorCode() == 0 && area != nullptr && area->record_count > 0 && !area->eof) Skip(1);
+void GoToEnd(WorkArea& area) {
+  if (GoBottom(area) && area.record_count > 0 && !area.eof) Skip(area, 1);
 }
 
 // Scans from record s with field f for the search text.
@@ -149,25 +147,23 @@ void Scan(WorkArea& area, int32_t s, int f) {
     if (!search.CaseSensitive) UppercaseInPlace(search.SearchText);
     search.ContinueField = f;
   }
-  const int32_t found = FindMatch(area, f, s, RecCount());
+  const int32_t found = FindMatch(area, f, s, RecCount(area));
   if (found < 0) return;
   if (found > 0) {
-    GO(found);
+    GO(area, found);
     return;
   }
-  GoToEnd();
+  GoToEnd(area);
   search.ContinueField = 0;
 }
 
 // Continue without clearing the error state first.
-void ContinueScan() {
-  WorkArea* area = RequireTable("Continue");
-  if (area == nullptr) return;
+void ContinueScan(WorkArea& area) {
   if (Search().ContinueField == 0) {
     support::SetError(support::kInvalidParameter, "Call to CONTINUE not preceeded by call to LOCATE. [Continue]");
     return;
   }
-  Scan(*area, RecNo() + 1, Search().ContinueField);
+  Scan(area, RecNo(area) + 1, Search().ContinueField);
 }
 
 std::string FirstWord(const std::string& text) {
@@ -188,9 +184,9 @@ std::vector<std::string> SplitNames(const std::string& names) {
 
 // Back to a remembered position: its record, or the end of file when it was
 // not on a record.
-void ReturnTo(int32_t remembered) {
+void ReturnTo(WorkArea& area, int32_t remembered) {
   support::ClearErrorCode();
-  if (!GoToRecord(remembered)) GoToEnd();
+  if (!GoToRecord(area, remembered)) GoToEnd(area);
 }
 
 }  // namespace
@@ -202,7 +198,8 @@ SearchState& Search() {
 
 void ResetSearchState() { Search() = SearchState{}; }
 
-bool LocateField(const std::string& field_name, const SearchValue& value, bool case_insensitive, bool exact) {
+bool LocateField(WorkArea& area, const std::string& field_name, const SearchValue& value, bool case_insensitive,
+                 bool exact) {
   support::ClearErrorCode();
   std::string field_request = FirstWord(field_name);
   if (field_request.empty()) return false;
@@ -211,42 +208,61 @@ bool LocateField(const std::string& field_name, const SearchValue& value, bool c
   SearchState& search = Search();
   search.SearchText.clear();
 
-  WorkArea* area = RequireTable(kRoutine);
-  if (area == nullptr) return false;
   std::string name = support::UpperText(support::TrimBlanks(field_request));
   search.CaseSensitive = !support::RemoveOption(" NOCASE", name);
   search.Exact = support::RemoveOption(" EXACT", name);
-  const int f = FieldNo(name);
+  const int f = FieldNo(area, name);
   if (f == 0) {
     support::SetError(support::kInvalidParameter, "Unrecognized field name [" + std::string(kRoutine) + "(" +
                                              support::UpperText(field_request) + ")]");
     return false;
   }
-  search.SearchText = SearchTextFor(area->fields[f - 1], value);
-  Scan(*area, 1, f);
-  while (support::ErrorCode() == 0 && !dEOF() && !RecordVisible(*area)) ContinueScan();
-  return support::ErrorCode() == 0 && !dEOF();
+  search.SearchText = SearchTextFor(area.fields[f - 1], value);
+  Scan(area, 1, f);
+  while (support::ErrorCode() == 0 && !dEOF(area) && !RecordVisible(area)) ContinueScan(area);
+  return support::ErrorCode() == 0 && !dEOF(area);
+}
+
+bool Locate(WorkArea& area, const std::string& field_names, const std::vector<SearchValue>& values,
+            bool case_insensitive, bool exact, bool move) {
+  support::ClearErrorCode();
+  const int32_t remembered = RecNo(area);
+  bool found = false;
+  const std::vector<std::string> names = SplitNames(field_names);
+  // A name without a value of its own is not tried.
+  for (size_t i = 0; i < names.size() && i < values.size() && !found; ++i) {
+    found = LocateField(area, names[i], values[i], case_insensitive, exact);
+    if (support::ErrorCode() != 0) return false;
+  }
+  if (!found || !move) ReturnTo(area, remembered);
+  return found;
+}
+
+bool Continue(WorkArea& area) {
+  support::ClearErrorCode();
+  ContinueScan(area);
+  return support::ErrorCode() == 0;
+}
+
+// The routines on the current work area.
+
+bool LocateField(const std::string& field_name, const SearchValue& value, bool case_insensitive, bool exact) {
+  support::ClearErrorCode();
+  if (FirstWord(field_name).empty()) return false;
+  WorkArea* area = RequireTable(kRoutine);
+  return area != nullptr && LocateField(*area, field_name, value, case_insensitive, exact);
 }
 
 bool Locate(const std::string& field_names, const std::vector<SearchValue>& values, bool case_insensitive,
             bool exact, bool move) {
   support::ClearErrorCode();
-  if (RequireTable(kRoutine) == nullptr) return false;
-  const int32_t remembered = RecNo();
-  bool found = false;
-  const std::vector<std::string> names = SplitNames(field_names);
-  // A name without a value of its own is not tried.
-  for (size_t i = 0; i < names.size() && i < values.size() && !found; ++i) {
-    found = LocateField(names[i], values[i], case_insensitive, exact);
-    if (support::ErrorCode() != 0) return false;
-  }
-  if (!found || !move) ReturnTo(remembered);
-  return found;
+  WorkArea* area = RequireTable(kRoutine);
+  return area != nullptr && Locate(*area, field_names, values, case_insensitive, exact, move);
 }
 
 void Continue() {
   support::ClearErrorCode();
-  ContinueScan();
+  if (WorkArea* area = RequireTable("Continue")) Continue(*area);
 }
 
 }  // namespace engine

@@ -57,33 +57,29 @@ uint64_t RecordLockOffset(const WorkArea& area, int32_t r) {
   return kLockBase + static_cast<uint64_t>(area.header_length) + static_cast<uint64_t>(r - 1) * area.record_length;
 }
 
-bool ALock() {
+bool ALock(WorkArea& area) {
   support::ClearErrorCode();
-  WorkArea* area = RequireTable("ALock");
-  if (area == nullptr) return false;
-  if (area->lock_state == kAppendLockHeld) return true;
-  if (area->lock_state == kRecordLocksHeld) return false;
-  if (SystemLocksUsed(*area) && area->file.LockRange(kAppendLockByte, 1) != platform::kIoOk) return false;
-  area->lock_state = kAppendLockHeld;
+  if (area.lock_state == kAppendLockHeld) return true;
+  if (area.lock_state == kRecordLocksHeld) return false;
+  if (SystemLocksUsed(area) && area.file.LockRange(kAppendLockByte, 1) != platform::kIoOk) return false;
+  area.lock_state = kAppendLockHeld;
   return true;
 }
 
-bool RLock() {
+bool RLock(WorkArea& area) {
   support::ClearErrorCode();
-  WorkArea* area = RequireTable("RLock");
-  if (area == nullptr) return false;
-  const int32_t r = area->current_record;
-  if (area->lock_state == kRecordLocksHeld && IsRecordLocked(*area, r)) return true;
-  if (area->lock_state == kAppendLockHeld) return false;
+  const int32_t r = area.current_record;
+  if (area.lock_state == kRecordLocksHeld && IsRecordLocked(area, r)) return true;
+  if (area.lock_state == kAppendLockHeld) return false;
   // Record 0 (an empty table just opened) has no region of its own: its
   // computed region would cover the semaphore byte and the append lock.
   if (r < 1) return false;
-  if (SystemLocksUsed(*area) &&
-      area->file.LockRange(RecordLockOffset(*area, r), area->record_length) != platform::kIoOk) {
+  if (SystemLocksUsed(area) &&
+      area.file.LockRange(RecordLockOffset(area, r), area.record_length) != platform::kIoOk) {
     return false;
   }
-  area->record_locks.insert(area->record_locks.begin(), r);
-  area->lock_state = kRecordLocksHeld;
+  area.record_locks.insert(area.record_locks.begin(), r);
+  area.lock_state = kRecordLocksHeld;
   return true;
 }
 
@@ -95,20 +91,17 @@ bool MayChangeRecord(const WorkArea& area, int32_t r) {
   return area.exclusive || (area.lock_state != kAppendLockHeld && IsRecordLocked(area, r));
 }
 
-bool IsLocked(int32_t r) {
+bool IsLocked(const WorkArea& area, int32_t r) {
   support::ClearErrorCode();
-  const WorkArea* area = RequireTable("IsLocked");
-  return area != nullptr && IsRecordLocked(*area, r);
+  return IsRecordLocked(area, r);
 }
 
-bool UnlockRec(int32_t n) {
+bool UnlockRec(WorkArea& area, int32_t n) {
   support::ClearErrorCode();
-  WorkArea* area = RequireTable("UnlockRec");
-  if (area == nullptr) return true;
   if (n == kEveryLock) {
-    ReleaseEveryRecordLock(*area);
-  } else if (int32_t r = RecordToUnlock(*area, n); r != 0) {
-    ReleaseRecordLock(*area, r);
+    ReleaseEveryRecordLock(area);
+  } else if (int32_t r = RecordToUnlock(area, n); r != 0) {
+    ReleaseRecordLock(area, r);
   }
   return support::ErrorCode() == 0;
 }
@@ -122,23 +115,60 @@ void ReleaseLocks(WorkArea& area) {
   area.lock_state = kNoLocks;
 }
 
+bool Unlock(WorkArea& area) {
+  support::ClearErrorCode();
+  ReleaseLocks(area);
+  return support::ErrorCode() == 0;
+}
+
+bool LockSemaphoreByte(WorkArea& area) { return area.file.LockRange(kSemaphoreByte, 1) == platform::kIoOk; }
+
+bool UnlockSemaphoreByte(WorkArea& area) {
+  const int result = area.file.UnlockRange(kSemaphoreByte, 1);
+  if (result == platform::kIoOk) return true;
+  support::SetError(static_cast<uint16_t>(result), "Error attempting to UNLOCK file " + area.name + " in Workarea " +
+                                                      std::to_string(area.number));
+  return false;
+}
+
+// The routines on the current work area.
+
+bool ALock() {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("ALock");
+  return area != nullptr && ALock(*area);
+}
+
+bool RLock() {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("RLock");
+  return area != nullptr && RLock(*area);
+}
+
+bool IsLocked(int32_t r) {
+  support::ClearErrorCode();
+  const WorkArea* area = RequireTable("IsLocked");
+  return area != nullptr && IsLocked(*area, r);
+}
+
+bool UnlockRec(int32_t n) {
+  support::ClearErrorCode();
+  WorkArea* area = RequireTable("UnlockRec");
+  return area == nullptr || UnlockRec(*area, n);
+}
+
 void Unlock() {
   support::ClearErrorCode();
-  if (WorkArea* area = RequireTable("Unlock")) ReleaseLocks(*area);
+  if (WorkArea* area = RequireTable("Unlock")) Unlock(*area);
 }
 
 bool LockSemaphoreByte() {
   WorkArea* area = CurrentWorkArea();
-  return area != nullptr && area->file.LockRange(kSemaphoreByte, 1) == platform::kIoOk;
+  return area != nullptr && LockSemaphoreByte(*area);
 }
 
 void UnlockSemaphoreByte() {
-  WorkArea* area = CurrentWorkArea();
-  if (area == nullptr) return;
-  const int result = area->file.UnlockRange(kSemaphoreByte, 1);
-  if (result == platform::kIoOk) return;
-  support::SetError(static_cast<uint16_t>(result), "Error attempting to UNLOCK file " + area->name + " in Workarea " +
-                                                      std::to_string(CurrentArea()));
+  if (WorkArea* area = CurrentWorkArea()) UnlockSemaphoreByte(*area);
 }
 
 }  // namespace engine

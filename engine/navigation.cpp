@@ -77,7 +77,7 @@ void FinishAtEnd(WorkArea& area, const IndexOrder& order, bool forward) {
 bool ReadWalkStart(WorkArea& area, const IndexOrder& order, bool from_top, int32_t& r) {
   if (order.indexed) {
     order.ReadBracket(true);
-    r = from_top ? order.First(area) : order.Last(area);
+    r = from_top ? order.First() : order.Last();
     if (r == area.record_count + 1) {
       SetEofState(area);
       order.ReadBracket(false);
@@ -125,7 +125,7 @@ void SetEofState(WorkArea& area) {
 
 void GoTopOn(WorkArea& area) {
   if (area.record_count <= 0) return;
-  const IndexOrder order = IndexOrder::ForCurrentTable();
+  const IndexOrder order = IndexOrder::For(area);
   int32_t r = 1;
   if (!ReadWalkStart(area, order, true, r)) return;
   while (!RecordVisible(area) && !area.eof && NoErrorPending()) {
@@ -133,7 +133,7 @@ void GoTopOn(WorkArea& area) {
     if (order.indexed) {
       next = order.Next(r);
       // An index that stays on the same key has no further one.
-      if (order.AtEof(area) || next == r) next = area.record_count + 1;
+      if (order.AtEof() || next == r) next = area.record_count + 1;
     }
     r = next;
     if (r > area.record_count) {
@@ -149,14 +149,14 @@ void GoTopOn(WorkArea& area) {
 void GoBottomOn(WorkArea& area) {
   RefreshRecordCount(area);
   if (area.record_count <= 0) return;
-  const IndexOrder order = IndexOrder::ForCurrentTable();
+  const IndexOrder order = IndexOrder::For(area);
   int32_t r = area.record_count;
   if (!ReadWalkStart(area, order, false, r)) return;
   while (!RecordVisible(area) && NoErrorPending()) {
     bool ended = false;
     if (order.indexed) {
       const int32_t prior = order.Prior(r);
-      ended = order.AtBof(area) || prior == r;
+      ended = order.AtBof() || prior == r;
       r = prior;
     } else {
       r = r - 1;
@@ -172,7 +172,7 @@ void GoBottomOn(WorkArea& area) {
       break;
     }
     if (!ReadRecord(area, r)) break;
-    if (order.indexed ? order.AtBof(area) : area.bof) break;
+    if (order.indexed ? order.AtBof() : area.bof) break;
   }
   FinishWalk(order);
 }
@@ -196,8 +196,8 @@ void SkipOn(WorkArea& area, int32_t n) {
     RecordSkipError(area, "empty");
     return;
   }
-  const IndexOrder order = IndexOrder::ForCurrentTable();
-  if (n < 0 && order.AtBof(area)) return;
+  const IndexOrder order = IndexOrder::For(area);
+  if (n < 0 && order.AtBof()) return;
 
   const bool forward = n > 0;
   area.bof = false;
@@ -222,19 +222,37 @@ void SkipOn(WorkArea& area, int32_t n) {
   }
 }
 
+bool GoTop(WorkArea& area) {
+  support::ClearErrorCode();
+  GoTopOn(area);
+  return NoErrorPending();
+}
+
+bool GoBottom(WorkArea& area) {
+  support::ClearErrorCode();
+  GoBottomOn(area);
+  return NoErrorPending();
+}
+
+bool Skip(WorkArea& area, int32_t n) {
+  support::ClearErrorCode();
+  SkipOn(area, n);
+  return NoErrorPending();
+}
+
 void GoTop() {
   support::ClearErrorCode();
-  if (WorkArea* area = RequireTable("GoTop")) GoTopOn(*area);
+  if (WorkArea* area = RequireTable("GoTop")) GoTop(*area);
 }
 
 void GoBottom() {
   support::ClearErrorCode();
-  if (WorkArea* area = RequireTable("GoBottom")) GoBottomOn(*area);
+  if (WorkArea* area = RequireTable("GoBottom")) GoBottom(*area);
 }
 
 void Skip(int32_t n) {
   support::ClearErrorCode();
-  if (WorkArea* area = RequireTable("SKIP()")) SkipOn(*area, n);
+  if (WorkArea* area = RequireTable("SKIP()")) Skip(*area, n);
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ void GoOn(WorkArea& area, int32_t r) {
   area.bof = false;
   area.eof = false;
   if (r >= 1 && r <= area.record_count) {
-    const IndexOrder order = IndexOrder::ForCurrentTable();
+    const IndexOrder order = IndexOrder::For(area);
     if (order.indexed) order.ReadBracket(true);
     const bool read = ReadRecord(area, r);
     if (order.indexed) {
@@ -52,30 +52,46 @@ void GoOn(WorkArea& area, int32_t r) {
 
 }  // namespace
 
-void GO(int32_t r) {
+bool GO(WorkArea& area, int32_t r) {
   support::ClearErrorCode();
-  if (WorkArea* area = RequireTable("GO()")) GoOn(*area, r);
+  GoOn(area, r);
+  return support::ErrorCode() == 0;
 }
 
-void Dbf4RawGo(int32_t r) {
+void GO(int32_t r) {
   support::ClearErrorCode();
-  WorkArea* area = CurrentWorkArea();
-  if (area == nullptr) return;
+  if (WorkArea* area = RequireTable("GO()")) GO(*area, r);
+}
+
+bool Dbf4RawGo(WorkArea& area, int32_t r) {
+  support::ClearErrorCode();
   uint16_t code = 0;
   {
     support::AutoReportOff quiet;
-    if (r > area->record_count) {
-      area->current_record = area->record_count + 1;
-      area->eof = true;
-      ClearRecordBuffers(*area);
+    if (r > area.record_count) {
+      area.current_record = area.record_count + 1;
+      area.eof = true;
+      ClearRecordBuffers(area);
     } else if (r <= 0) {
       code = support::kRecordOutOfRange;
-    } else if (!ReadRecord(*area, r)) {
+    } else if (!ReadRecord(area, r)) {
       code = support::ErrorCode();
       support::TakeErrorDetail();
     }
   }
   if (code != 0) support::SetError(code, " [Dbf4RawGo]");
+  return code == 0;
+}
+
+void Dbf4RawGo(int32_t r) {
+  support::ClearErrorCode();
+  if (WorkArea* area = CurrentWorkArea()) Dbf4RawGo(*area, r);
+}
+
+bool GoToRecord(WorkArea& area, int32_t r) {
+  if (r <= 0 || r > RecCount(area)) return false;
+  GO(area, r);
+  return true;
 }
 
 bool GoToRecord(int32_t r) {
@@ -84,24 +100,32 @@ bool GoToRecord(int32_t r) {
   return true;
 }
 
+bool GoTopIfAny(WorkArea& area) { return RecCount(area) <= 0 || GoTop(area); }
+
 void GoTopIfAny() {
   if (RecCount() > 0) GoTop();
 }
 
 // GoBottom finds the count itself and does nothing on an empty table.
+bool GoBottomIfAny(WorkArea& area) { return GoBottom(area); }
+
 void GoBottomIfAny() { GoBottom(); }
+
+bool StepOffHidden(WorkArea& area) {
+  if (RecordVisible(area)) return false;
+  Unlock(area);
+  const int32_t remembered = area.current_record;
+  Skip(area, 1);
+  if (support::ErrorCode() == 0 && IndexOrder::For(area).AtEof()) {
+    GoToRecord(area, remembered);
+    Skip(area, -1);
+  }
+  return true;
+}
 
 bool StepOffHidden() {
   WorkArea* area = CurrentWorkArea();
-  if (area == nullptr || RecordVisible(*area)) return false;
-  Unlock();
-  const int32_t remembered = area->current_record;
-  Skip(1);
-  if (support::ErrorCode() == 0 && IndexOrder::ForCurrentTable().AtEof(*area)) {
-    GoToRecord(remembered);
-    Skip(-1);
-  }
-  return true;
+  return area != nullptr && StepOffHidden(*area);
 }
 
 }  // namespace engine

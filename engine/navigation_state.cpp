@@ -17,44 +17,64 @@ WorkArea* GuardedTable(const char* routine) {
 
 }  // namespace
 
+bool dEOF(WorkArea& area) {
+  support::ClearErrorCode();
+  RefreshCountAtTheEnd(area);
+  if (area.current_record > area.record_count) area.eof = true;
+  return IndexOrder::For(area).AtEof();
+}
+
+bool dBOF(WorkArea& area) {
+  support::ClearErrorCode();
+  return IndexOrder::For(area).AtBof();
+}
+
+int32_t RecNo(const WorkArea& area) { return area.current_record; }
+
+int32_t RecCount(WorkArea& area) {
+  support::ClearErrorCode();
+  RefreshRecordCount(area);
+  return area.record_count;
+}
+
+uint16_t RecSize(const WorkArea& area) { return area.record_length; }
+
+bool SetIgnoreDel(WorkArea& area, bool flag) {
+  support::ClearErrorCode();
+  const bool previous = area.hide_deleted;
+  area.hide_deleted = flag;
+  SkipOn(area, 0);
+  return previous;
+}
+
 bool dEOF() {
   WorkArea* area = GuardedTable("dEOF");
-  if (area == nullptr) return true;
-  RefreshCountAtTheEnd(*area);
-  if (area->current_record > area->record_count) area->eof = true;
-  return IndexOrder::ForCurrentTable().AtEof(*area);
+  return area == nullptr || dEOF(*area);
 }
 
 bool dBOF() {
   WorkArea* area = GuardedTable("dBOF");
-  if (area == nullptr) return true;
-  return IndexOrder::ForCurrentTable().AtBof(*area);
+  return area == nullptr || dBOF(*area);
 }
 
 int32_t RecNo() {
   const WorkArea* area = GuardedTable("RecNo");
-  return area ? area->current_record : 0;
+  return area ? RecNo(*area) : 0;
 }
 
 int32_t RecCount() {
   WorkArea* area = GuardedTable("RecCount");
-  if (area == nullptr) return 0;
-  RefreshRecordCount(*area);
-  return area->record_count;
+  return area ? RecCount(*area) : 0;
 }
 
 uint16_t RecSize() {
   const WorkArea* area = GuardedTable("RecSize");
-  return area ? area->record_length : 0;
+  return area ? RecSize(*area) : 0;
 }
 
 bool SetIgnoreDel(bool flag) {
   WorkArea* area = GuardedTable("SetIgnoreDel");
-  if (area == nullptr) return false;
-  const bool previous = area->hide_deleted;
-  area->hide_deleted = flag;
-  SkipOn(*area, 0);
-  return previous;
+  return area != nullptr && SetIgnoreDel(*area, flag);
 }
 
 }  // namespace engine

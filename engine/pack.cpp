@@ -67,9 +67,9 @@ bool PacksMemoFile(const WorkArea& area) {
 // still has to be rebuilt.
 void RebuildIndexes(WorkArea& area, const PackedFiles& files) {
   const HookTables& hooks = Hooks();
-  if (IndexInControl() && hooks.index.Reindex != nullptr) {
+  if (IndexInControl(area) && hooks.index.Reindex != nullptr) {
     Reopening().PackInProgress = true;
-    hooks.index.Reindex();
+    hooks.index.Reindex(area);
     Reopening().PackInProgress = false;
   }
   if (files.marker_written && support::ErrorCode() == 0) RemovePackMarker(area.file.Path());
@@ -111,9 +111,9 @@ void RetakeLocks(WorkArea& area) {
   if (area.lock_state == kRecordLocksHeld && area.record_locks.empty()) area.lock_state = kNoLocks;
 }
 
-void ReopenShared(const std::string& path) {
+void ReopenShared(WorkArea& area, const std::string& path) {
   // The failure recorded here is the one to report, whatever came before.
-  const int result = ReopenExclusive(false);
+  const int result = ReopenExclusive(area, false);
   if (result != platform::kIoOk) {
     support::SetError(static_cast<uint16_t>(result), "Cannot re-open database sharable. " + path + " [Pack]");
   }
@@ -128,40 +128,49 @@ ReopenState& Reopening() {
 
 void ResetReopenState() { Reopening() = ReopenState{}; }
 
+int ReopenExclusive(WorkArea& area, bool exclusive) {
+  if (area.exclusive && !Reopening().Reopened) return support::kFileAccessDenied;
+  const std::string path = area.file.IsOpen() ? area.file.Path() : area.path;
+  area.file.Close();
+  const OpenSettings& settings = OpeningSettings();
+  const int result = area.file.Open(path, exclusive ? settings.ExclusiveMode : settings.ShareMode);
+  if (result != platform::kIoOk) return result;
+  area.exclusive = exclusive;
+  Reopening().Reopened = exclusive;
+  if (!exclusive) RetakeLocks(area);
+  return platform::kIoOk;
+}
+
+bool Pack(WorkArea& area) {
+  support::ClearErrorCode();
+  if (area.record_count == 0) return true;
+  const bool reopen = !area.exclusive;
+  const std::string path = area.name;  // as messages show it
+  bool packed = false;
+  {
+    support::AutoReportOff held_back;
+    if (!reopen || ReopenExclusive(area, true) == platform::kIoOk) {
+      PackedFiles files;
+      packed = PackFile(area, reopen, files);
+      if (packed) RebuildIndexes(area, files);
+    }
+  }
+  if (reopen) ReopenShared(area, path);
+  support::ReportPendingError();
+  return packed && support::ErrorCode() == 0;
+}
+
+// The routines on the current work area.
+
 int ReopenExclusive(bool exclusive) {
   WorkArea* area = CurrentWorkArea();
-  if (area == nullptr) return platform::kIoFileNotOpen;
-  if (area->exclusive && !Reopening().Reopened) return support::kFileAccessDenied;
-  const std::string path = area->file.IsOpen() ? area->file.Path() : area->path;
-  area->file.Close();
-  const OpenSettings& settings = OpeningSettings();
-  const int result = area->file.Open(path, exclusive ? settings.ExclusiveMode : settings.ShareMode);
-  if (result != platform::kIoOk) return result;
-  area->exclusive = exclusive;
-  Reopening().Reopened = exclusive;
-  if (!exclusive) RetakeLocks(*area);
-  return platform::kIoOk;
+  return area == nullptr ? platform::kIoFileNotOpen : ReopenExclusive(*area, exclusive);
 }
 
 bool Pack() {
   support::ClearErrorCode();
   WorkArea* area = RequireTable("Pack");
-  if (area == nullptr) return false;
-  if (area->record_count == 0) return true;
-  const bool reopen = !area->exclusive;
-  const std::string path = area->name;  // as messages show it
-  bool packed = false;
-  {
-    support::AutoReportOff held_back;
-    if (!reopen || ReopenExclusive(true) == platform::kIoOk) {
-      PackedFiles files;
-      packed = PackFile(*area, reopen, files);
-      if (packed) RebuildIndexes(*area, files);
-    }
-  }
-  if (reopen) ReopenShared(path);
-  support::ReportPendingError();
-  return packed && support::ErrorCode() == 0;
+  return area != nullptr && Pack(*area);
 }
 
 }  // namespace engine

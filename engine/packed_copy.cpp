@@ -120,7 +120,7 @@ bool PackMemoFile(WorkArea& area, PackedCopy& copy, int32_t kept, PackedFiles& f
   const auto pack_memo = Hooks().memo.PackMemofile;
   if (!area.has_memo || pack_memo == nullptr || area.memo_file == nullptr) return true;
   PendingRename memo;
-  if (!pack_memo(copy.file, kept, memo)) return false;
+  if (!pack_memo(area, copy.file, kept, memo)) return false;
   files.renames.push_back(memo);
   return true;
 }
@@ -149,10 +149,10 @@ void Discard(PackedCopy& copy, const PackedFiles& files) {
 // The memo file is closed while its new one takes its name, and opened again.
 int RenameMemoFile(WorkArea& area, const PendingRename& memo) {
   const MemoHooks& hooks = Hooks().memo;
-  if (hooks.CloseMemofile != nullptr) hooks.CloseMemofile();
+  if (hooks.CloseMemofile != nullptr) hooks.CloseMemofile(area);
   const int result = RenameInFolder(memo.temporary, memo.target);
   support::ClearErrorCode();
-  if (hooks.OpenMemofile != nullptr) hooks.OpenMemofile(support::RemoveExtension(area.path));
+  if (hooks.OpenMemofile != nullptr) hooks.OpenMemofile(area, support::RemoveExtension(area.path));
   return result;
 }
 

@@ -43,25 +43,35 @@ std::string PeekField(WorkArea& area, int f, int32_t r) {
   return {};
 }
 
+std::string Peek(WorkArea& area, int f, int32_t r) {
+  support::ClearErrorCode();
+  return PeekField(area, f, r);
+}
+
+bool Poke(WorkArea& area, const std::string& text, int f, int32_t r) {
+  support::ClearErrorCode();
+  if (!MayChangeRecord(area, r)) {
+    support::SetError(support::kRecordNotLocked, "Record not locked " + PokeCall(text, f, r).substr(0, kCallTextLimit));
+    return false;
+  }
+  if (!InRange(area, f, r)) return true;
+  const size_t count = std::min(text.size(), FieldLength(area, f));
+  if (area.file.WriteAt(FieldOffset(area, f, r), text.data(), count) == platform::kIoOk) return true;
+  support::SetError(platform::kIoWriteError, PokeCall(text, f, r));
+  return false;
+}
+
+// The routines on the current work area.
+
 std::string Peek(int f, int32_t r) {
   support::ClearErrorCode();
   WorkArea* area = RequireTable("Peek");
-  return area ? PeekField(*area, f, r) : std::string();
+  return area ? Peek(*area, f, r) : std::string();
 }
 
 void Poke(const std::string& text, int f, int32_t r) {
   support::ClearErrorCode();
-  WorkArea* area = RequireTable("Poke");
-  if (area == nullptr) return;
-  if (!MayChangeRecord(*area, r)) {
-    support::SetError(support::kRecordNotLocked, "Record not locked " + PokeCall(text, f, r).substr(0, kCallTextLimit));
-    return;
-  }
-  if (!InRange(*area, f, r)) return;
-  const size_t count = std::min(text.size(), FieldLength(*area, f));
-  if (area->file.WriteAt(FieldOffset(*area, f, r), text.data(), count) != platform::kIoOk) {
-    support::SetError(platform::kIoWriteError, PokeCall(text, f, r));
-  }
+  if (WorkArea* area = RequireTable("Poke")) Poke(*area, text, f, r);
 }
 
 }  // namespace engine

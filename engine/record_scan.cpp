@@ -28,35 +28,45 @@ bool ScanInRecordOrder(WorkArea& area, const RecordBlockVisitor& visit) {
 // The index decides the order: the records are walked one by one, each read
 // again as stored for the visitor.
 bool ScanInIndexOrder(WorkArea& area, const RecordBlockVisitor& visit) {
-  GoTopIfAny();
-  while (support::ErrorCode() == 0 && !dEOF()) {
+  GoTopIfAny(area);
+  while (support::ErrorCode() == 0 && !dEOF(area)) {
     RecordBlockReader reader(area, area.current_record, area.current_record, kReadRoutine);
     if (!reader.Next() || !visit(reader.Block())) break;
-    Skip(1);
+    Skip(area, 1);
   }
   return support::ErrorCode() == 0;
 }
 
 }  // namespace
 
+bool ScanRecords(WorkArea& area, const RecordBlockVisitor& visit) {
+  support::ClearErrorCode();
+  if (IndexOrder::For(area).indexed) return ScanInIndexOrder(area, visit);
+  return ScanInRecordOrder(area, visit);
+}
+
+StoredPlace FieldPlace(const WorkArea& area, int n) {
+  support::ClearErrorCode();
+  if (n < 1 || n > area.field_count()) {
+    support::SetError(support::kInvalidParameter, "Invalid field number. [FieldPlace(" + std::to_string(n) + ")]");
+    return {};
+  }
+  const FieldEntry& field = area.fields[static_cast<size_t>(n) - 1];
+  return {field.offset, field.length};
+}
+
+// The routines on the current work area.
+
 bool ScanRecords(const RecordBlockVisitor& visit) {
   support::ClearErrorCode();
   WorkArea* area = RequireTable("ScanRecords");
-  if (area == nullptr) return false;
-  if (IndexOrder::ForCurrentTable().indexed) return ScanInIndexOrder(*area, visit);
-  return ScanInRecordOrder(*area, visit);
+  return area != nullptr && ScanRecords(*area, visit);
 }
 
 StoredPlace FieldPlace(int n) {
   support::ClearErrorCode();
   const WorkArea* area = RequireTable("FieldPlace()");
-  if (area == nullptr) return {};
-  if (n < 1 || n > area->field_count()) {
-    support::SetError(support::kInvalidParameter, "Invalid field number. [FieldPlace(" + std::to_string(n) + ")]");
-    return {};
-  }
-  const FieldEntry& field = area->fields[static_cast<size_t>(n) - 1];
-  return {field.offset, field.length};
+  return area ? FieldPlace(*area, n) : StoredPlace{};
 }
 
 }  // namespace engine

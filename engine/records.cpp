@@ -82,9 +82,15 @@ void ClearRecordBuffers(WorkArea& area) {
   FieldsFromRecord(area);
 }
 
+bool ClearRecord(WorkArea& area) {
+  support::ClearErrorCode();
+  ClearRecordBuffers(area);
+  return true;
+}
+
 void ClearRecord() {
   support::ClearErrorCode();
-  if (WorkArea* area = RequireTable("ClearRecord")) ClearRecordBuffers(*area);
+  if (WorkArea* area = RequireTable("ClearRecord")) ClearRecord(*area);
 }
 
 }  // namespace engine

@@ -34,8 +34,7 @@ void EngineShutdown() {
   engine_started = false;
   try {
     for (uint8_t n : kReservedSlots) {
-      MakeAreaCurrent(n);
-      CloseDbf();
+      if (WorkArea* area = AreaInSlot(n)) CloseDbf(*area);
     }
     CloseAll();
   } catch (const support::EVexalError&) {

@@ -65,8 +65,9 @@ bool Table::Create(const std::string& file_name, std::span<FieldEntry> fields, u
 bool Table::MemoText(int n, std::string& text) {
   support::AutoReportOff quiet;
   text.clear();
-  if (!Enter()) return false;
-  const int32_t block = FieldInteger(n);
+  WorkArea* area = Opened();
+  if (area == nullptr) return false;
+  const int32_t block = FieldInteger(*area, n);
   if (!Succeeded()) return false;
   if (!StoredMemoText(block, text)) return false;
   if (StoresOemText()) text = support::OemToAnsiStr(text);
@@ -76,55 +77,55 @@ bool Table::MemoText(int n, std::string& text) {
 bool Table::StoredMemoText(int32_t block, std::string& text) {
   support::AutoReportOff quiet;
   text.clear();
-  if (!Enter()) return false;
+  WorkArea* area = Opened();
+  if (area == nullptr) return false;
   const MemoHooks& memo = Hooks().memo;
   if (block == 0) return true;
-  return MemoSlotAttached(memo.ReadMemoText) && memo.ReadMemoText(block, text);
+  return MemoSlotAttached(memo.ReadMemoText) && memo.ReadMemoText(*area, block, text);
 }
 
 bool Table::SetMemo(int n, const std::string& text) {
   support::AutoReportOff quiet;
   const MemoHooks& memo = Hooks().memo;
-  if (!Enter() || !MemoSlotAttached(memo.AddMemo)) return false;
-  const int32_t block = memo.AddMemo(StoresOemText() ? support::AnsiToOemStr(text) : text);
-  if (Succeeded()) SetFieldInteger(n, block);  // 0: no memo
+  WorkArea* area = Opened();
+  if (area == nullptr || !MemoSlotAttached(memo.AddMemo)) return false;
+  const int32_t block = memo.AddMemo(*area, StoresOemText() ? support::AnsiToOemStr(text) : text);
+  if (Succeeded()) SetFieldInteger(*area, n, block);  // 0: no memo
   return Succeeded();
 }
 
 bool Table::Replace() {
   support::AutoReportOff quiet;
-  if (Enter()) engine::Replace();
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && engine::Replace(*area);
 }
 
 bool Table::Open(const std::string& name, const TableOptions& options) {
   support::AutoReportOff quiet;
   Close();
-  Select(0);
-  if (!Succeeded()) return false;
-  Use(RequestFor(name, options));
-  if (!Succeeded()) return false;
-  area_ = CurrentArea();
+  support::ClearErrorCode();
+  const uint8_t slot = FreeSlot();
+  if (slot == 0) return false;
+  if (UseIn(slot, RequestFor(name, options)) == nullptr) return false;
+  area_ = slot;
   return true;
 }
 
 bool Table::Close() {
   if (area_ == 0) return true;
   support::AutoReportOff quiet;
-  Enter();
-  CloseDbf();
+  WorkArea* area = Opened();
   area_ = 0;
-  return Succeeded();
+  return area == nullptr || CloseDbf(*area);
 }
 
-bool Table::Enter() {
+WorkArea* Table::Opened() {
   support::ClearErrorCode();
   if (area_ == 0) {
     support::SetError(support::kNoDatabaseInUse, "No database in use [Table]");
-    return false;
+    return nullptr;
   }
-  if (CurrentArea() != area_) Select(area_);
-  return Succeeded();
+  return TableInSlot(area_, "Table");
 }
 
 uint8_t Table::VersionByte() const { return OpenArea(area_).version_byte(); }
@@ -137,12 +138,14 @@ const FieldEntry& Table::FieldAt(int n) const { return Fields().at(static_cast<s
 
 int32_t Table::RecordCount() {
   support::AutoReportOff quiet;
-  return Enter() ? RecCount() : 0;
+  WorkArea* area = Opened();
+  return area ? RecCount(*area) : 0;
 }
 
 bool Table::HasProductionIndex() {
   support::AutoReportOff quiet;
-  return Enter() && engine::HasProductionIndex();
+  WorkArea* area = Opened();
+  return area != nullptr && engine::HasProductionIndex(*area);
 }
 
 bool Table::ReadsOnly() const {
@@ -152,50 +155,55 @@ bool Table::ReadsOnly() const {
 
 bool Table::IndexRebuildPending() {
   support::AutoReportOff quiet;
-  return Enter() && engine::IndexRebuildPending();
+  WorkArea* area = Opened();
+  return area != nullptr && engine::IndexRebuildPending(*area);
 }
 
 void Table::NoteIndexRebuilt() {
   support::AutoReportOff quiet;
-  if (Enter()) engine::NoteIndexRebuilt();
+  if (WorkArea* area = Opened()) engine::NoteIndexRebuilt(*area);
 }
 
 int Table::FieldNo(std::string_view name) {
   support::AutoReportOff quiet;
-  return Enter() ? engine::FieldNo(name) : 0;
+  WorkArea* area = Opened();
+  return area ? engine::FieldNo(*area, name) : 0;
 }
 
 bool Table::GoTop() {
   support::AutoReportOff quiet;
-  if (Enter()) engine::GoTop();
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && engine::GoTop(*area);
 }
 
 bool Table::ScanRecords(const RecordBlockVisitor& visit) {
   support::AutoReportOff quiet;
-  return Enter() && engine::ScanRecords(visit);
+  WorkArea* area = Opened();
+  return area != nullptr && engine::ScanRecords(*area, visit);
 }
 
 bool Table::Skip(int32_t n) {
   support::AutoReportOff quiet;
-  if (Enter()) engine::Skip(n);
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && engine::Skip(*area, n);
 }
 
 bool Table::Go(int32_t r) {
   support::AutoReportOff quiet;
-  if (Enter()) GO(r);
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && GO(*area, r);
 }
 
 bool Table::AtEnd() {
   support::AutoReportOff quiet;
-  return !Enter() || dEOF();
+  WorkArea* area = Opened();
+  return area == nullptr || dEOF(*area);
 }
 
 int32_t Table::RecNo() {
   support::AutoReportOff quiet;
-  return Enter() ? engine::RecNo() : 0;
+  WorkArea* area = Opened();
+  return area ? engine::RecNo(*area) : 0;
 }
 
 bool Table::Deleted() const { return OpenArea(area_).record[0] == '*'; }
@@ -210,73 +218,80 @@ bool Table::StoredLogical(int n) const { return StoredToLogical(StoredText(n)[0]
 
 bool Table::ClearRecord() {
   support::AutoReportOff quiet;
-  if (Enter()) engine::ClearRecord();
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && engine::ClearRecord(*area);
 }
 
 bool Table::SetText(int n, std::string_view text) {
   support::AutoReportOff quiet;
-  return Enter() && SetFieldText(n, text);
+  WorkArea* area = Opened();
+  return area != nullptr && SetFieldText(*area, n, text);
 }
 
 bool Table::SetNumber(int n, double value) {
   support::AutoReportOff quiet;
-  return Enter() && SetFieldNumber(n, value);
+  WorkArea* area = Opened();
+  return area != nullptr && SetFieldNumber(*area, n, value);
 }
 
 bool Table::SetLogical(int n, bool value) {
   support::AutoReportOff quiet;
-  return Enter() && SetFieldLogical(n, value);
+  WorkArea* area = Opened();
+  return area != nullptr && SetFieldLogical(*area, n, value);
 }
 
 bool Table::SetDeleted(bool deleted) {
   support::AutoReportOff quiet;
-  if (Enter()) SetFieldBufferDeleted(deleted);
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && SetFieldBufferDeleted(*area, deleted);
 }
 
 bool Table::Append() {
   support::AutoReportOff quiet;
-  if (Enter()) engine::Append();
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && engine::Append(*area);
 }
 
 bool Table::Delete() {
   support::AutoReportOff quiet;
-  if (Enter()) DeleteRec();
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && DeleteRec(*area);
 }
 
 bool Table::Recall() {
   support::AutoReportOff quiet;
-  if (Enter()) RecallRec();
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && RecallRec(*area);
 }
 
 bool Table::Pack() {
   support::AutoReportOff quiet;
-  return Enter() && engine::Pack();
+  WorkArea* area = Opened();
+  return area != nullptr && engine::Pack(*area);
 }
 
 bool Table::Locate(const std::string& field, const SearchValue& value, bool case_insensitive, bool exact) {
   support::AutoReportOff quiet;
-  return Enter() && engine::Locate(field, {value}, case_insensitive, exact, true);
+  WorkArea* area = Opened();
+  return area != nullptr && engine::Locate(*area, field, {value}, case_insensitive, exact, true);
 }
 
 bool Table::AppendLock() {
   support::AutoReportOff quiet;
-  return Enter() && ALock();
+  WorkArea* area = Opened();
+  return area != nullptr && ALock(*area);
 }
 
 bool Table::LockRecord() {
   support::AutoReportOff quiet;
-  return Enter() && RLock();
+  WorkArea* area = Opened();
+  return area != nullptr && RLock(*area);
 }
 
 bool Table::Unlock() {
   support::AutoReportOff quiet;
-  if (Enter()) engine::Unlock();
-  return Succeeded();
+  WorkArea* area = Opened();
+  return area != nullptr && engine::Unlock(*area);
 }
 
 uint16_t Table::ErrorCode() { return support::ErrorCode(); }

@@ -143,8 +143,9 @@ class Table {
   static std::string TakeErrorMessage();
 
  private:
-  // Makes the handle's work area current; false (error 215) when it is closed.
-  bool Enter();
+  // The handle's open work area after clearing the error state; nullptr
+  // (error 215) when it is closed.
+  WorkArea* Opened();
 
   uint8_t area_ = 0;
 };

@@ -23,14 +23,15 @@ const ParserHooks* AttachedParser() {
 
 parser::CompiledExpression* Table::CompileExpression(const std::string& text) {
   support::AutoReportOff quiet;
-  if (!Enter()) return nullptr;
+  WorkArea* area = Opened();
+  if (area == nullptr) return nullptr;
   const ParserHooks* parser = AttachedParser();
-  return parser == nullptr ? nullptr : parser->Compile(text);
+  return parser == nullptr ? nullptr : parser->Compile(*area, text);
 }
 
 void* Table::EvaluateExpression(parser::CompiledExpression* expression) {
   support::AutoReportOff quiet;
-  if (!Enter()) return nullptr;
+  if (Opened() == nullptr) return nullptr;
   const ParserHooks* parser = AttachedParser();
   if (parser == nullptr) return nullptr;
   void* result = parser->Evaluate(expression);

@@ -21,12 +21,12 @@ namespace {
 std::string Quoted(const std::string& path) { return "Database \"" + path + "\""; }
 
 // The index engine's write bracket around an update of an indexed table.
-void LockSemaphore(bool flag) {
-  if (auto slot = Hooks().index.SetLockSemaphoreProc) slot(flag);
+void LockSemaphore(WorkArea& area, bool flag) {
+  if (auto slot = Hooks().index.SetLockSemaphoreProc) slot(area, flag);
 }
 
-void CallIndexSlot(void (*slot)()) {
-  if (slot != nullptr) slot();
+void CallIndexSlot(WorkArea& area, bool (*slot)(WorkArea&)) {
+  if (slot != nullptr) slot(area);
 }
 
 bool RecordInRange(const WorkArea& area) {
@@ -47,21 +47,21 @@ bool ShowStoredRecordToIndexes(WorkArea& area) {
     support::SetError(support::kInternalError, area.name + " Swap-buffer NIL. [REPLACE]");
     return false;
   }
-  LockSemaphore(true);
+  LockSemaphore(area, true);
   // Without the index's write hold (the readers did not leave in time) the
   // record stays as it is: a change the index cannot follow is no change.
   if (support::ErrorCode() != 0) {
-    LockSemaphore(false);
+    LockSemaphore(area, false);
     return false;
   }
   std::copy(area.field_buffer, area.field_buffer + area.field_buffer_size, area.swap_buffer.begin());
   GetDbfRecord(area, area.current_record);
   if (support::ErrorCode() != 0) {
-    LockSemaphore(false);
+    LockSemaphore(area, false);
     return false;
   }
   FieldsFromRecord(area);
-  CallIndexSlot(Hooks().index.SyncAll);
+  CallIndexSlot(area, Hooks().index.SyncAll);
   std::copy(area.swap_buffer.begin(), area.swap_buffer.begin() + area.field_buffer_size, area.field_buffer);
   return true;
 }
@@ -93,14 +93,14 @@ void MarkIndexedRecord(WorkArea& area, bool deleted) {
   if (!ShowStoredRecordToIndexes(area)) return;
   WriteDeletedFlag(area, deleted);
   if (support::ErrorCode() == 0) {
-    CallIndexSlot(Hooks().index.CompareKeys);
+    CallIndexSlot(area, Hooks().index.CompareKeys);
     if (support::ErrorCode() != 0) UndoKeepingFailure([&] { WriteDeletedFlag(area, !deleted); });
   }
-  LockSemaphore(false);
+  LockSemaphore(area, false);
 }
 
 void MarkRecord(WorkArea& area, bool deleted) {
-  if (IndexInControl()) {
+  if (IndexInControl(area)) {
     MarkIndexedRecord(area, deleted);
   } else {
     WriteDeletedFlag(area, deleted);
@@ -117,102 +117,118 @@ void CountAppendInHeader(WorkArea& area) { WriteCountAndDate(area); }
 
 }  // namespace
 
-void Append() {
+bool Append(WorkArea& area) {
   support::ClearErrorCode();
-  WorkArea* area = RequireTable("Append");
-  if (area == nullptr) return;
-  if (!area->exclusive && area->lock_state != kAppendLockHeld) {
-    support::SetError(support::kFileAccessDenied, "File must be locked to append: " + area->name + " [APPEND]");
-    return;
+  if (!area.exclusive && area.lock_state != kAppendLockHeld) {
+    support::SetError(support::kFileAccessDenied, "File must be locked to append: " + area.name + " [APPEND]");
+    return false;
   }
-  RefreshRecordCount(*area);
-  FieldsToRecord(*area);
-  const bool indexed = IndexInControl();
+  RefreshRecordCount(area);
+  FieldsToRecord(area);
+  const bool indexed = IndexInControl(area);
   if (indexed) {
-    LockSemaphore(true);
+    LockSemaphore(area, true);
     // A writer that cannot update the index fails before the record is
     // written, never after: the table and its tags keep agreeing.
     if (support::ErrorCode() != 0) {
-      LockSemaphore(false);
+      LockSemaphore(area, false);
       support::ReportPendingError();
-      return;
+      return false;
     }
   }
-  const AppendMark mark = MarkBeforeAppend(*area);
-  PutDbfRecord(*area, area->record_count + 1);
+  const AppendMark mark = MarkBeforeAppend(area);
+  PutDbfRecord(area, area.record_count + 1);
   // A record that did not reach the file gets no index keys; one whose keys
   // could not all go in (the index engine has taken back those that did)
   // leaves the table again, so that table and indexes still agree.
   if (support::ErrorCode() == 0) {
-    FieldsFromRecord(*area);
-    if (indexed) CallIndexSlot(Hooks().index.AppendNewKey);
-    if (support::ErrorCode() != 0) TakeBackAppend(*area, mark);
+    FieldsFromRecord(area);
+    if (indexed) CallIndexSlot(area, Hooks().index.AppendNewKey);
+    if (support::ErrorCode() != 0) TakeBackAppend(area, mark);
   }
-  if (support::ErrorCode() == 0) CountAppendInHeader(*area);
-  if (indexed) LockSemaphore(false);
-  area->eof = false;
-  area->bof = false;
+  if (support::ErrorCode() == 0) CountAppendInHeader(area);
+  if (indexed) LockSemaphore(area, false);
+  area.eof = false;
+  area.bof = false;
   support::ReportPendingError();
+  return support::ErrorCode() == 0;
+}
+
+bool Replace(WorkArea& area) {
+  support::ClearErrorCode();
+  if (area.current_record < 1) {
+    support::SetError(support::kRecordOutOfRange, Quoted(area.name) + " is empty. [REPLACE]");
+    return false;
+  }
+  if (area.current_record > area.record_count) {
+    support::SetError(support::kRecordOutOfRange, Quoted(area.name) + " is at EOF. [REPLACE]");
+    return false;
+  }
+  const bool indexed = IndexInControl(area);
+  if (!MayChangeRecord(area, area.current_record)) {
+    support::SetError(support::kRecordNotLocked,
+                      "Record #" + std::to_string(area.current_record) + " in " + area.name + " [REPLACE]");
+    return false;
+  }
+  if (indexed && !ShowStoredRecordToIndexes(area)) return false;
+  const std::string stored = area.record;
+  FieldsToRecord(area);
+  PutDbfRecord(area, area.current_record);
+  if (support::ErrorCode() == 0) {
+    FieldsFromRecord(area);
+    if (indexed) CallIndexSlot(area, Hooks().index.CompareKeys);
+    // The index engine kept the old keys of a change it could not make: the
+    // stored record goes back too. The field buffer keeps the new values.
+    if (indexed && support::ErrorCode() != 0) PutBackStoredRecord(area, stored);
+  }
+  if (indexed) LockSemaphore(area, false);
+  support::ReportPendingError();
+  return support::ErrorCode() == 0;
+}
+
+bool DeleteRec(WorkArea& area) {
+  support::ClearErrorCode();
+  if (!MayChangeRecord(area, area.current_record)) {
+    support::SetError(support::kRecordNotLocked, area.name + " Record not locked [DeleteRec]");
+    return false;
+  }
+  if (RecordInRange(area)) MarkRecord(area, true);
+  return support::ErrorCode() == 0;
+}
+
+bool RecallRec(WorkArea& area) {
+  support::ClearErrorCode();
+  if (!MayChangeRecord(area, area.current_record)) {
+    support::SetError(support::kRecordNotLocked, "Record not locked [RecallRec]");
+    return false;
+  }
+  RefreshRecordCount(area);
+  if (!RecordInRange(area)) {
+    support::SetError(support::kInvalidOperation, area.name + " at EOF [RecallRec]");
+    return false;
+  }
+  MarkRecord(area, false);
+  return support::ErrorCode() == 0;
+}
+
+void Append() {
+  support::ClearErrorCode();
+  if (WorkArea* area = RequireTable("Append")) Append(*area);
 }
 
 void Replace() {
   support::ClearErrorCode();
-  WorkArea* area = RequireTable("Replace");
-  if (area == nullptr) return;
-  if (area->current_record < 1) {
-    support::SetError(support::kRecordOutOfRange, Quoted(area->name) + " is empty. [REPLACE]");
-    return;
-  }
-  if (area->current_record > area->record_count) {
-    support::SetError(support::kRecordOutOfRange, Quoted(area->name) + " is at EOF. [REPLACE]");
-    return;
-  }
-  const bool indexed = IndexInControl();
-  if (!MayChangeRecord(*area, area->current_record)) {
-    support::SetError(support::kRecordNotLocked,
-                      "Record #" + std::to_string(area->current_record) + " in " + area->name + " [REPLACE]");
-    return;
-  }
-  if (indexed && !ShowStoredRecordToIndexes(*area)) return;
-  const std::string stored = area->record;
-  FieldsToRecord(*area);
-  PutDbfRecord(*area, area->current_record);
-  if (support::ErrorCode() == 0) {
-    FieldsFromRecord(*area);
-    if (indexed) CallIndexSlot(Hooks().index.CompareKeys);
-    // The index engine kept the old keys of a change it could not make: the
-    // stored record goes back too. The field buffer keeps the new values.
-    if (indexed && support::ErrorCode() != 0) PutBackStoredRecord(*area, stored);
-  }
-  if (indexed) LockSemaphore(false);
-  support::ReportPendingError();
+  if (WorkArea* area = RequireTable("Replace")) Replace(*area);
 }
 
 void DeleteRec() {
   support::ClearErrorCode();
-  WorkArea* area = RequireTable("DeleteRec");
-  if (area == nullptr) return;
-  if (!MayChangeRecord(*area, area->current_record)) {
-    support::SetError(support::kRecordNotLocked, area->name + " Record not locked [DeleteRec]");
-    return;
-  }
-  if (RecordInRange(*area)) MarkRecord(*area, true);
+  if (WorkArea* area = RequireTable("DeleteRec")) DeleteRec(*area);
 }
 
 void RecallRec() {
   support::ClearErrorCode();
-  WorkArea* area = RequireTable("RecallRec");
-  if (area == nullptr) return;
-  if (!MayChangeRecord(*area, area->current_record)) {
-    support::SetError(support::kRecordNotLocked, "Record not locked [RecallRec]");
-    return;
-  }
-  RefreshRecordCount(*area);
-  if (!RecordInRange(*area)) {
-    support::SetError(support::kInvalidOperation, area->name + " at EOF [RecallRec]");
-    return;
-  }
-  MarkRecord(*area, false);
+  if (WorkArea* area = RequireTable("RecallRec")) RecallRec(*area);
 }
 
 }  // namespace engine

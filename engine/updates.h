@@ -5,6 +5,8 @@
 // needs none. Failures are recorded in the error state.
 #pragma once
 
+#include "engine/table_types.h"
+
 namespace engine {
 
 // Writes the field buffer as record count + 1 (the count is first refreshed

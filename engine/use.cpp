@@ -154,9 +154,9 @@ bool AliasInUseElsewhere(const WorkArea& area) {
 
 // Closes the new table again without reporting, so that a failure found after
 // it was placed in its slot is recorded with the slot already empty.
-void CloseQuietly(const WorkArea&) {
+void CloseQuietly(WorkArea& area) {
   support::AutoReportOff quiet;
-  CloseDbf();
+  CloseDbf(area);
 }
 
 // Fits the field buffer to the table: allocates one, or checks the caller's.
@@ -187,7 +187,7 @@ bool AttachFieldBuffer(WorkArea& area, const OpenPlan& plan) {
 // area is closed and the failure recorded again (reported now when AutoReport
 // is on), with `detail` replacing the step's own text when one is given.
 template <typename Step>
-bool RunOpenStep(const WorkArea& area, Step step, const std::string* detail = nullptr) {
+bool RunOpenStep(WorkArea& area, Step step, const std::string* detail = nullptr) {
   uint16_t code = 0;
   std::string step_detail;
   try {
@@ -212,7 +212,7 @@ void PositionOnFirstRecord(WorkArea& area) {
     area.eof = true;
     return;
   }
-  GoTop();
+  GoTop(area);
 }
 
 void OpenMemoFile(WorkArea& area, const OpenPlan& plan) {
@@ -221,7 +221,7 @@ void OpenMemoFile(WorkArea& area, const OpenPlan& plan) {
   const std::string detail = "Problem opening memo file [USE(" + plan.shown + ",<@Buffer>," +
                              std::to_string(area.field_buffer_size) + ")]";
   const std::string table = support::RemoveExtension(area.path);
-  RunOpenStep(area, [&] { memo.OpenMemofile(table); }, &detail);
+  RunOpenStep(area, [&] { memo.OpenMemofile(area, table); }, &detail);
 }
 
 // After the open: a pack that an open finished (here or in another program)
@@ -246,10 +246,9 @@ void SettleEarlierPack(WorkArea& area) {
 }
 
 
-// Carries out one open into the current work area (left empty by the
-// caller); the new work area, or nullptr after a recorded error.
-WorkArea* OpenPlanned(const OpenPlan& plan) {
-  const uint8_t slot = CurrentArea();
+// Carries out one open into work area `slot` (left empty by the caller);
+// the new work area, or nullptr after a recorded error.
+WorkArea* OpenPlanned(uint8_t slot, const OpenPlan& plan) {
   const OpenSettings& settings = OpeningSettings();
   const bool exclusive = plan.request.exclusive || settings.ShareMode == settings.ExclusiveMode;
   if (FinishInterruptedPack(plan.name) == PackRecovery::kFailed) return nullptr;
@@ -291,18 +290,19 @@ std::optional<uint8_t> ReadOnlyMode(const OpenRequest& request) {
 
 }  // namespace
 
-void Use(const OpenRequest& request) {
+WorkArea* UseIn(uint8_t slot, const OpenRequest& request) {
   support::ClearErrorCode();
-  CloseDbf();
-  if (support::ErrorCode() != 0) return;
+  if (WorkArea* open = AreaInSlot(slot); open != nullptr && !CloseDbf(*open)) return nullptr;
   if ((request.field_buffer == nullptr) != (request.field_buffer_size == 0)) {
     support::SetError(support::kInvalidParameter,
                       "Buffer is NIL or size is zero, attempting to open " + request.file + " [USE]");
-    return;
+    return nullptr;
   }
-  if (support::TrimBlanks(request.file).empty()) return;
-  OpenPlanned(PlanOpen(request, ReadOnlyMode(request), request.count_from_file_size));
+  if (support::TrimBlanks(request.file).empty()) return nullptr;
+  return OpenPlanned(slot, PlanOpen(request, ReadOnlyMode(request), request.count_from_file_size));
 }
+
+void Use(const OpenRequest& request) { UseIn(CurrentArea(), request); }
 
 void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t size,
                    TranslationRoutine read_translation, TranslationRoutine write_translation, TableText text) {
@@ -331,7 +331,7 @@ void UseTranslated(const std::string& command_text, void* field_buffer, uint16_t
   const OpenSettings& settings = OpeningSettings();
   OpenPlan plan = PlanOpen(request, settings.OpenModeOverride, settings.RecountOnOpen);
   plan.shown = shown;
-  OpenPlanned(plan);
+  OpenPlanned(CurrentArea(), plan);
 }
 
 void Use(const std::string& command, void* field_buffer, uint16_t size, TableText text) {

@@ -24,13 +24,7 @@ void Select(uint8_t n) {
     return;
   }
   if (n == 0) {
-    for (uint8_t slot = 1; slot <= kCallerSlots; ++slot) {
-      if (!table.slots[slot]) {
-        table.current = slot;
-        return;
-      }
-    }
-    support::SetError(support::kInvalidParameter, "No free workarea available [Select(0)]");
+    if (const uint8_t slot = FreeSlot(); slot != 0) table.current = slot;
     return;
   }
   support::SetError(support::kInvalidParameter, "Invalid workarea selected = [Select(" + std::to_string(n) + ")]");
@@ -49,9 +43,11 @@ WorkArea* AreaInSlot(uint8_t n) {
 
 WorkArea* CurrentWorkArea() { return AreaInSlot(WorkAreas().current); }
 
-WorkArea* RequireTable(const std::string& routine) {
-  if (WorkArea* area = CurrentWorkArea()) return area;
-  support::SetError(support::kNoDatabaseInUse, "No database in use [" + routine + "]  WorkArea = " + std::to_string(CurrentArea()));
+WorkArea* RequireTable(const std::string& routine) { return TableInSlot(WorkAreas().current, routine); }
+
+WorkArea* TableInSlot(uint8_t n, const std::string& routine) {
+  if (WorkArea* area = AreaInSlot(n)) return area;
+  support::SetError(support::kNoDatabaseInUse, "No database in use [" + routine + "]  WorkArea = " + std::to_string(n));
   return nullptr;
 }
 
@@ -59,6 +55,15 @@ TextFile* AreaTextSlot() {
   support::ClearErrorCode();
   WorkArea* area = CurrentWorkArea();
   return area ? &area->text_slot : nullptr;
+}
+
+uint8_t FreeSlot() {
+  WorkAreaTable& table = WorkAreas();
+  for (uint8_t slot = 1; slot <= kCallerSlots; ++slot) {
+    if (!table.slots[slot]) return slot;
+  }
+  support::SetError(support::kInvalidParameter, "No free workarea available [Select(0)]");
+  return 0;
 }
 
 }  // namespace engine

@@ -31,17 +31,18 @@ void SkipOn(WorkArea& area, int32_t n);
 // the other calls go to the index hook slots, and to the record-number order
 // when a slot is empty.
 struct IndexOrder {
+  WorkArea* area = nullptr;
   bool indexed = false;
 
-  static IndexOrder ForCurrentTable();
+  static IndexOrder For(WorkArea& area);
 
   void ReadBracket(bool flag) const;  // SetReadSemaphoreProc
-  int32_t First(const WorkArea& area) const;
-  int32_t Last(const WorkArea& area) const;
+  int32_t First() const;
+  int32_t Last() const;
   int32_t Next(int32_t current) const;
   int32_t Prior(int32_t current) const;
-  bool AtEof(const WorkArea& area) const;
-  bool AtBof(const WorkArea& area) const;
+  bool AtEof() const;
+  bool AtBof() const;
   void SetEof() const;
   void SetBof() const;
   void Synchronise() const;
