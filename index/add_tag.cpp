@@ -15,7 +15,6 @@ namespace mdx {
 
 namespace {
 
-
 bool Fail(uint16_t code, const std::string& text) {
   support::SetError(code, text + " [AddIndexTag()]");
   return false;
@@ -79,22 +78,21 @@ bool AddTagWithKeys(MdxFile& file, engine::WorkArea& area, const IndexTagDef& de
   return true;
 }
 
-bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reopen, const KeySourceFactory& factory) {
+bool AddIndexTagWith(engine::WorkArea& area, MdxFile& file, const IndexTagDef& definition, bool may_reopen,
+                     const KeySourceFactory& factory) {
   support::ClearErrorCode();
-  engine::WorkArea* area = engine::RequireTable("AddIndexTag");
-  if (area == nullptr) return false;
-  const std::unique_ptr<KeySource> keys = factory(definition, *area);
+  const std::unique_ptr<KeySource> keys = factory(definition, area);
   if (keys == nullptr) {
     if (support::ErrorCode() == 0) return Fail(support::kInternalError, "No key source for " + definition.name);
     return false;
   }
-  const bool reopen = may_reopen && !area->exclusive;
-  if (reopen && TakeTableExclusively() != 0) return Fail(support::kExclusiveRequired, area->name);
-  bool added = AddTagWithKeys(file, *area, definition, *keys);
+  const bool reopen = may_reopen && !area.exclusive;
+  if (reopen && TakeTableExclusively(area) != 0) return Fail(support::kExclusiveRequired, area.name);
+  bool added = AddTagWithKeys(file, area, definition, *keys);
   if (reopen) {
     const uint16_t failure = support::ErrorCode();
-    if (const int result = ShareTableAgain(); result != 0) {
-      support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable " + area->name + " [AddIndexTag()]");
+    if (const int result = ShareTableAgain(area); result != 0) {
+      support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable " + area.name + " [AddIndexTag()]");
       added = false;
     } else if (failure != 0) {
       support::SetErrorCode(failure);
@@ -103,18 +101,23 @@ bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reop
   return added;
 }
 
-bool CheckIndexTag(const IndexTagDef& definition) {
+bool AddIndexTagWith(MdxFile& file, const IndexTagDef& definition, bool may_reopen, const KeySourceFactory& factory) {
   support::ClearErrorCode();
   engine::WorkArea* area = engine::RequireTable("AddIndexTag");
   if (area == nullptr) return false;
-  const std::unique_ptr<KeySource> keys = MakeExpressionKeySource(definition, *area);
+  return AddIndexTagWith(*area, file, definition, may_reopen, factory);
+}
+
+bool CheckIndexTag(engine::WorkArea& area, const IndexTagDef& definition) {
+  support::ClearErrorCode();
+  const std::unique_ptr<KeySource> keys = MakeExpressionKeySource(definition, area);
   if (keys == nullptr) return false;
-  const uint16_t length = CheckedKeyLength(*area, *keys);
+  const uint16_t length = CheckedKeyLength(area, *keys);
   if (length == 0) return false;
   // A character key whose length varies from record to record gives a tag
   // that cannot be opened again: its length must be that of a blank record's.
   if (keys->KeyType() == 'C') {
-    const uint16_t blank = BlankRecordKeyLength(*area, *keys);
+    const uint16_t blank = BlankRecordKeyLength(area, *keys);
     if (blank != length) {
       return Fail(support::kInvalidSize, "The key of " + definition.name + " is " + std::to_string(length) +
                                              " characters long here but " + std::to_string(blank) +
@@ -122,6 +125,17 @@ bool CheckIndexTag(const IndexTagDef& definition) {
     }
   }
   return true;
+}
+
+bool CheckIndexTag(const IndexTagDef& definition) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable("AddIndexTag");
+  if (area == nullptr) return false;
+  return CheckIndexTag(*area, definition);
+}
+
+bool AddIndexTag(engine::WorkArea& area, MdxFile& file, const IndexTagDef& definition, bool may_reopen) {
+  return AddIndexTagWith(area, file, definition, may_reopen, ExpressionKeySources());
 }
 
 bool AddIndexTag(MdxFile& file, const IndexTagDef& definition, bool may_reopen) {

@@ -23,6 +23,8 @@ KeySourceFactory& Factory() {
 
 AreaIndex* IndexOfArea(uint8_t area) { return area <= engine::kSlotCount ? Areas()[area].get() : nullptr; }
 
+AreaIndex* IndexOf(const engine::WorkArea& area) { return IndexOfArea(area.number); }
+
 AreaIndex* CurrentIndex() { return IndexOfArea(engine::CurrentArea()); }
 
 AreaIndex& InstallIndex(uint8_t area, std::unique_ptr<AreaIndex> index) {

@@ -46,7 +46,9 @@ struct AreaIndex {
 
 // The state of work area `area` (1 to 35); nullptr when it has no open index.
 AreaIndex* IndexOfArea(uint8_t area);
-// The current work area's, or nullptr.
+// The state of the table of `area`, or nullptr.
+AreaIndex* IndexOf(const engine::WorkArea& area);
+// The current work area's, or nullptr (the procedural face).
 AreaIndex* CurrentIndex();
 // Takes the state for a work area (replacing what it had) and gives it back.
 AreaIndex& InstallIndex(uint8_t area, std::unique_ptr<AreaIndex> index);

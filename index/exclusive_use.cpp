@@ -5,13 +5,13 @@
 
 namespace mdx {
 
-int TakeTableExclusively() {
-  const int result = engine::ReopenExclusive(true);
+int TakeTableExclusively(engine::WorkArea& area) {
+  const int result = engine::ReopenExclusive(area, true);
   // A refused re-open leaves the table file closed: open it shared again.
-  if (result != platform::kIoOk) engine::ReopenExclusive(false);
+  if (result != platform::kIoOk) engine::ReopenExclusive(area, false);
   return result;
 }
 
-int ShareTableAgain() { return engine::ReopenExclusive(false); }
+int ShareTableAgain(engine::WorkArea& area) { return engine::ReopenExclusive(area, false); }
 
 }  // namespace mdx

@@ -65,21 +65,21 @@ void ExpressionKeySource::MakeKey(const engine::WorkArea& area, uint16_t length,
   }
 }
 
-std::unique_ptr<KeySource> MakeExpressionKeySource(const IndexTagDef& definition, engine::WorkArea&) {
+std::unique_ptr<KeySource> MakeExpressionKeySource(const IndexTagDef& definition, engine::WorkArea& area) {
   const std::string for_text = support::TrimTrailing(definition.for_expression);
   if (!for_text.empty()) {
-    const uint16_t code = parser::ValidateExpression(for_text, parser::ExpressionUse::kFor);
+    const uint16_t code = parser::ValidateExpression(area, for_text, parser::ExpressionUse::kFor);
     if (code != parser::kExpressionValid) {
       support::SetError(code, "Invalid FOR expression for " + definition.name + " [AddIndexTag()]");
       return nullptr;
     }
   }
   if (!CheckTagDefinition(definition)) return nullptr;
-  parser::CompiledExpression* key = parser::AssignExpr(definition.key_expression);
+  parser::CompiledExpression* key = parser::AssignExpr(area, definition.key_expression);
   if (key == nullptr) return nullptr;
   parser::CompiledExpression* for_expression = nullptr;
   if (!for_text.empty()) {
-    for_expression = parser::AssignExpr(for_text);
+    for_expression = parser::AssignExpr(area, for_text);
     if (for_expression == nullptr) {
       parser::FreeExpression(key);
       return nullptr;

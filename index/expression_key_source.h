@@ -35,8 +35,8 @@ class ExpressionKeySource : public KeySource {
   parser::CompiledExpression* for_;
 };
 
-// Compiles the definition's expressions against the current work area, which
-// must be the table of `area`; the expressions read their fields from it.
+// Compiles the definition's expressions against the table of `area`: their
+// names without an alias read its fields, whichever work area is current.
 // Checks, in this order, each recorded with " [AddIndexTag()]" after its text:
 // a FOR expression that is not a valid logical expression (the validation's
 // code, "Invalid FOR expression for " and the tag name); a key expression of

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/internal/record_count.h"
-#include "engine/internal/work_areas.h"
 #include "index/record_keys.h"
 #include "index/semaphore.h"
 #include "index/tag_update.h"
@@ -126,17 +125,16 @@ bool FollowChange(AreaIndex& index, size_t tag, engine::WorkArea& area, uint8_t 
   return true;
 }
 
-// Runs a maintenance hook on the current work area's index, with the tags
+// Runs a maintenance hook on the index of the table of `area`, with the tags
 // re-read first when another program changed them. The file's size is taken
-// again in any case: new blocks must go after any that another program appended.
+// again in any case: new blocks must go after any that another program
+// appended. False after a recorded failure.
 template <typename Body>
-void Maintain(Body body) {
-  AreaIndex* index = CurrentIndex();
-  engine::WorkArea* area = engine::CurrentWorkArea();
-  if (index == nullptr || area == nullptr || !index->HasTags()) return;
-  const uint8_t area_number = engine::CurrentArea();
-  if (!RefreshIndexSize(*index) || !ReadAnchorsIfChanged(*index, *area, area_number)) return;
-  body(*index, *area, area_number);
+bool Maintain(engine::WorkArea& area, Body body) {
+  AreaIndex* index = IndexOf(area);
+  if (index == nullptr || !index->HasTags()) return true;
+  if (!RefreshIndexSize(*index) || !ReadAnchorsIfChanged(*index, area, area.number)) return false;
+  return body(*index, area, area.number);
 }
 
 }  // namespace
@@ -244,8 +242,8 @@ bool ReadAnchorsIfChanged(AreaIndex& index, engine::WorkArea& area, uint8_t area
   return true;
 }
 
-void AppendNewKey() {
-  Maintain([](AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
+bool AppendNewKey(engine::WorkArea& area) {
+  return Maintain(area, [](AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
     const uint32_t record = static_cast<uint32_t>(area.current_record);
     std::vector<std::pair<size_t, std::vector<uint8_t>>> done;
     for (const size_t tag : SlotOrder(index)) {
@@ -265,15 +263,15 @@ void AppendNewKey() {
       if (inserted) done.emplace_back(tag, CurrentKey(index, tag, area));
     }
     const uint16_t failure = support::ErrorCode();
-    if (!WriteHeaderIfChanged(index.index.file) || failure != 0) return;
-    if (SyncIndex(index, index.controlling, area, area_number)) {
-      index.ControllingPosition().key = CurrentKey(index, index.controlling, area);
-    }
+    if (!WriteHeaderIfChanged(index.index.file) || failure != 0) return false;
+    if (!SyncIndex(index, index.controlling, area, area_number)) return false;
+    index.ControllingPosition().key = CurrentKey(index, index.controlling, area);
+    return true;
   });
 }
 
-void SyncAll() {
-  Maintain([](AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
+bool SyncAll(engine::WorkArea& area) {
+  return Maintain(area, [](AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
     const uint32_t record = static_cast<uint32_t>(area.current_record);
     for (size_t tag = 0; tag < index.index.tags.size(); ++tag) {
       TagPosition& position = index.positions[tag];
@@ -284,20 +282,21 @@ void SyncAll() {
       TagPath path;
       if (!LocateEntry(index.index.View(tag, area_number), position.old_key.data(), record, path,
                        position.had_entry)) {
-        return;
+        return false;
       }
     }
+    return true;
   });
 }
 
-void CompareKeys() {
-  Maintain([](AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
+bool CompareKeys(engine::WorkArea& area) {
+  return Maintain(area, [](AreaIndex& index, engine::WorkArea& area, uint8_t area_number) {
     for (const size_t tag : SlotOrder(index)) {
       if (!FollowChange(index, tag, area, area_number)) break;
     }
     const uint16_t failure = support::ErrorCode();
-    if (!WriteHeaderIfChanged(index.index.file) || failure != 0) return;
-    SyncIndex(index, index.controlling, area, area_number);
+    if (!WriteHeaderIfChanged(index.index.file) || failure != 0) return false;
+    return SyncIndex(index, index.controlling, area, area_number);
   });
 }
 

@@ -46,9 +46,10 @@ bool RefreshIndexSize(AreaIndex& index);
 // The tags in the order maintenance visits them: the controlling tag first.
 std::vector<size_t> SlotOrder(const AreaIndex& index);
 
-// The maintenance hooks of the table engine, on the current work area.
-void AppendNewKey();  // after an append
-void SyncAll();       // before a change, with the stored record in the buffers
-void CompareKeys();   // after the change is written
+// The maintenance hooks of the table engine, on the table of `area`; false
+// after a recorded failure.
+bool AppendNewKey(engine::WorkArea& area);  // after an append
+bool SyncAll(engine::WorkArea& area);       // before a change, with the stored record in the buffers
+bool CompareKeys(engine::WorkArea& area);   // after the change is written
 
 }  // namespace mdx

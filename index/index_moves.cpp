@@ -1,7 +1,6 @@
 #include "index/index_moves.h"
 
 #include "engine/internal/record_count.h"
-#include "engine/internal/work_areas.h"
 #include "index/area_index.h"
 #include "index/index_maintenance.h"
 #include "support/errors.h"
@@ -16,9 +15,7 @@ struct Move {
   uint8_t area_number = 0;
 };
 
-Move CurrentMove() {
-  return Move{CurrentIndex(), engine::CurrentWorkArea(), engine::CurrentArea()};
-}
+Move MoveOn(engine::WorkArea& area) { return Move{IndexOf(area), &area, area.number}; }
 
 // A tag whose FOR expression no record has passed has no entries to read.
 bool NeverMatched(const OpenTag& tag) { return tag.header.HasFor() && !tag.header.ForMatched(); }
@@ -48,9 +45,9 @@ int32_t TakeEntry(Move& move) {
 }
 
 // First or last entry of the controlling tag.
-int32_t EdgeRecord(bool last) {
-  Move move = CurrentMove();
-  if (move.index == nullptr || move.area == nullptr) return 0;
+int32_t EdgeRecord(engine::WorkArea& area, bool last) {
+  Move move = MoveOn(area);
+  if (move.index == nullptr) return 0;
   if (!move.index->InIndexOrder()) {
     if (!last) return 1;
     return move.area->record_count > 0 ? move.area->record_count : 1;
@@ -72,10 +69,9 @@ bool PathOnCurrent(Move& move) {
   return SoftSyncIndex(index, *move.area, move.area_number);
 }
 
-int32_t StepRecord(bool forward) {
-  Move move = CurrentMove();
-  if (move.index == nullptr || move.area == nullptr) return 0;
-  engine::WorkArea& area = *move.area;
+int32_t StepRecord(engine::WorkArea& area, bool forward) {
+  Move move = MoveOn(area);
+  if (move.index == nullptr) return 0;
   const int32_t current = area.current_record;
   if (!move.index->InIndexOrder()) {
     if (forward) {
@@ -94,7 +90,7 @@ int32_t StepRecord(bool forward) {
   if (area.record_count == 0 || NeverMatched(index.Controlling())) return AtBothEnds(move);
   if (forward && position.eof) return current;
   // From the end of file a step back goes to the last entry.
-  if (!forward && (position.eof || current > area.record_count)) return EdgeRecord(true);
+  if (!forward && (position.eof || current > area.record_count)) return EdgeRecord(area, true);
   if (!PathOnCurrent(move)) return 0;
   const TagView view = index.index.View(index.controlling, move.area_number);
   bool moved = false;
@@ -124,47 +120,54 @@ Result Absorbing(Body body) {
 
 }  // namespace
 
-bool IndexIsOpen() { return CurrentIndex() != nullptr; }
+bool IndexIsOpen(engine::WorkArea& area) { return IndexOf(area) != nullptr; }
 
-int32_t FirstIndexRecord() { return Absorbing<int32_t>([] { return EdgeRecord(false); }); }
-int32_t LastIndexRecord() { return Absorbing<int32_t>([] { return EdgeRecord(true); }); }
-int32_t NextIndexRecord() { return Absorbing<int32_t>([] { return StepRecord(true); }); }
-int32_t PriorIndexRecord() { return Absorbing<int32_t>([] { return StepRecord(false); }); }
-
-bool IndexEof() {
-  AreaIndex* index = CurrentIndex();
-  engine::WorkArea* area = engine::CurrentWorkArea();
-  if (index == nullptr || area == nullptr) return true;
-  return index->InIndexOrder() ? index->ControllingPosition().eof : area->eof;
+int32_t FirstIndexRecord(engine::WorkArea& area) {
+  return Absorbing<int32_t>([&area] { return EdgeRecord(area, false); });
+}
+int32_t LastIndexRecord(engine::WorkArea& area) {
+  return Absorbing<int32_t>([&area] { return EdgeRecord(area, true); });
+}
+int32_t NextIndexRecord(engine::WorkArea& area) {
+  return Absorbing<int32_t>([&area] { return StepRecord(area, true); });
+}
+int32_t PriorIndexRecord(engine::WorkArea& area) {
+  return Absorbing<int32_t>([&area] { return StepRecord(area, false); });
 }
 
-bool IndexBof() {
-  AreaIndex* index = CurrentIndex();
-  engine::WorkArea* area = engine::CurrentWorkArea();
-  if (index == nullptr || area == nullptr) return true;
-  return index->InIndexOrder() ? index->ControllingPosition().bof : area->bof;
+bool IndexEof(engine::WorkArea& area) {
+  const AreaIndex* index = IndexOf(area);
+  if (index == nullptr) return true;
+  return index->InIndexOrder() ? index->positions[index->controlling].eof : area.eof;
 }
 
-void SetIndexEof() {
-  if (AreaIndex* index = CurrentIndex(); index != nullptr && index->HasTags()) index->ControllingPosition().eof = true;
+bool IndexBof(engine::WorkArea& area) {
+  const AreaIndex* index = IndexOf(area);
+  if (index == nullptr) return true;
+  return index->InIndexOrder() ? index->positions[index->controlling].bof : area.bof;
 }
 
-void SetIndexBof() {
-  if (AreaIndex* index = CurrentIndex(); index != nullptr && index->HasTags()) index->ControllingPosition().bof = true;
+void SetIndexEof(engine::WorkArea& area) {
+  if (AreaIndex* index = IndexOf(area); index != nullptr && index->HasTags()) index->ControllingPosition().eof = true;
 }
 
-void SyncControllingTag() {
-  Move move = CurrentMove();
-  if (move.index == nullptr || move.area == nullptr || !move.index->HasTags()) return;
-  if (!ReadAnchorsIfChanged(*move.index, *move.area, move.area_number)) return;
-  SyncIndex(*move.index, move.index->controlling, *move.area, move.area_number);
+void SetIndexBof(engine::WorkArea& area) {
+  if (AreaIndex* index = IndexOf(area); index != nullptr && index->HasTags()) index->ControllingPosition().bof = true;
 }
 
-void RefreshControllingKey() {
-  Move move = CurrentMove();
-  if (move.index == nullptr || move.area == nullptr || !move.index->HasTags()) return;
-  if (move.area->current_record < 1 || move.area->current_record > move.area->record_count) return;
-  move.index->ControllingPosition().key = CurrentKey(*move.index, move.index->controlling, *move.area);
+bool SyncControllingTag(engine::WorkArea& area) {
+  AreaIndex* index = IndexOf(area);
+  if (index == nullptr || !index->HasTags()) return true;
+  if (!ReadAnchorsIfChanged(*index, area, area.number)) return false;
+  return SyncIndex(*index, index->controlling, area, area.number);
+}
+
+bool RefreshControllingKey(engine::WorkArea& area) {
+  AreaIndex* index = IndexOf(area);
+  if (index == nullptr || !index->HasTags()) return true;
+  if (area.current_record < 1 || area.current_record > area.record_count) return true;
+  index->ControllingPosition().key = CurrentKey(*index, index->controlling, area);
+  return true;
 }
 
 }  // namespace mdx

@@ -30,22 +30,44 @@ constexpr size_t kFindTextMax = 100;
 // so the search lands on the first key (in descending order) with the prefix.
 constexpr char kDescendingPad = static_cast<char>(254);
 
-void IndexNotOpen(const engine::WorkArea& area, const std::string& routine) {
+bool IndexNotOpen(const engine::WorkArea& area, const std::string& routine) {
   support::SetError(support::kIndexNotOpen, "Index not open. (DBF=" + TableName(area) + ") [" + routine + "]");
+  return false;
 }
+
+bool InvalidOrder(const engine::WorkArea& area, const std::string& routine) {
+  support::SetError(support::kInvalidParameter, "Invalid Index Order Specified: SET_ORDER_TO. [" + routine +
+                                                    "] (DBF=" + TableName(area) + ")");
+  return false;
+}
+
+std::string OrderRoutine(int n) { return "Set_Order_To(" + std::to_string(n) + ")"; }
+
+// The tag name as SetOrderToTag looks for it: cut to the name's length,
+// trailing blanks removed.
+std::string WantedTag(const std::string& name) {
+  std::string wanted = name.substr(0, kTagNameMax);
+  wanted.erase(wanted.find_last_not_of(' ') + 1);
+  return wanted;
+}
+
+std::string TagRoutine(const std::string& wanted) { return "SetOrderToTag(" + wanted + ")"; }
 
 // The reader bracket of the semaphore file around a search or order change.
 class ReadBracket {
  public:
-  ReadBracket() { SetReadSemaphoreProc(true); }
+  explicit ReadBracket(engine::WorkArea& area) : area_(area) { SetReadSemaphoreProc(area_, true); }
   ~ReadBracket() {
     support::AutoReportOff quiet;
     const uint16_t code = support::ErrorCode();
-    SetReadSemaphoreProc(false);
+    SetReadSemaphoreProc(area_, false);
     if (code != 0) support::SetErrorCode(code);
   }
   ReadBracket(const ReadBracket&) = delete;
   ReadBracket& operator=(const ReadBracket&) = delete;
+
+ private:
+  engine::WorkArea& area_;
 };
 
 // Writes back a tag header changed since it was read, under the one-byte
@@ -114,12 +136,11 @@ Login LogIn(engine::WorkArea& area, uint8_t area_number) {
   return Login::kFailed;
 }
 
-bool OpenTags(engine::WorkArea& area, uint8_t area_number, const std::string& path, AreaIndex& index) {
-  ReadBracket reading;
+bool OpenTags(engine::WorkArea& area, const std::string& path, AreaIndex& index) {
+  ReadBracket reading(area);
   if (!OpenIndexFile(path, IndexFileMode(area), area, IndexKeySources(), index.index)) return false;
   index.positions.assign(index.index.tags.size(), TagPosition{});
   index.natural_order = !index.HasTags();
-  (void)area_number;
   return true;
 }
 
@@ -196,15 +217,10 @@ bool FindIn(AreaIndex& index, engine::WorkArea& area, uint8_t area_number, std::
   return true;
 }
 
-bool FindWith(const std::string& given, bool exact) {
+bool FindWith(engine::WorkArea& area, const std::string& given, bool exact) {
   support::ClearErrorCode();
-  engine::WorkArea* area = engine::RequireTable("Find");
-  if (area == nullptr) return false;
-  AreaIndex* index = CurrentIndex();
-  if (index == nullptr || !index->HasTags()) {
-    IndexNotOpen(*area, "Find");
-    return false;
-  }
+  AreaIndex* index = IndexOf(area);
+  if (index == nullptr || !index->HasTags()) return IndexNotOpen(area, "Find");
   if (index->natural_order) {
     support::SetError(support::kInternalError, "Cannot use Find() with index order 0 (natural order) [Find]");
     return false;
@@ -212,37 +228,58 @@ bool FindWith(const std::string& given, bool exact) {
   const std::string text = given.substr(0, kFindTextMax);
   index->found = false;
   if (text.empty()) return false;
-  const uint8_t area_number = engine::CurrentArea();
   {
-    ReadBracket reading;
-    if (!ReadAnchorsIfChanged(*index, *area, area_number)) return false;
-    if (!FindIn(*index, *area, area_number, text, exact)) return false;
+    ReadBracket reading(area);
+    if (!ReadAnchorsIfChanged(*index, area, area.number)) return false;
+    if (!FindIn(*index, area, area.number, text, exact)) return false;
   }
   return index->found;
 }
 
+bool FindWith(const std::string& given, bool exact) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable("Find");
+  if (area == nullptr) return false;
+  return FindWith(*area, given, exact);
+}
+
+// Makes tag n (1 to the tag count) the controlling tag, positioned on the
+// current record; false after a recorded failure.
+bool ControlBy(AreaIndex& index, engine::WorkArea& area, int n) {
+  ReadBracket reading(area);
+  if (!ReadAnchorsIfChanged(index, area, area.number)) return false;
+  index.controlling = static_cast<size_t>(n - 1);
+  index.natural_order = false;
+  index.path_tag = -1;
+  const bool found = index.found;
+  const bool synced = SyncIndex(index, index.controlling, area, area.number);
+  if (synced && area.current_record <= area.record_count) {
+    index.ControllingPosition().key = CurrentKey(index, index.controlling, area);
+  }
+  index.found = found;
+  return synced;
+}
+
 }  // namespace
 
-bool SetIndexTo(const std::string& name) {
+bool SetIndexTo(engine::WorkArea& area, const std::string& name) {
   support::ClearErrorCode();
-  engine::WorkArea* area = engine::RequireTable("SetIndexTo");
-  if (area == nullptr) return false;
-  const uint8_t area_number = engine::CurrentArea();
+  const uint8_t area_number = area.number;
   CloseIndexOf(area_number);
   support::ClearErrorCode();
-  const std::string path = IndexFileName(area->path, name);
+  const std::string path = IndexFileName(area.path, name);
   if (!platform::FileExists(path)) {
     support::SetError(platform::kIoFileNotFound, "SetIndexTo(" + path + ")");
     return false;
   }
   auto opened = std::make_unique<AreaIndex>();
-  if (!area->exclusive) {
-    const Login login = LogIn(*area, area_number);
+  if (!area.exclusive) {
+    const Login login = LogIn(area, area_number);
     if (login == Login::kFailed) return false;
     opened->logged_in = login == Login::kLoggedIn;
   }
-  engine::RefreshRecordCount(*area);
-  if (!OpenTags(*area, area_number, path, *opened)) {
+  engine::RefreshRecordCount(area);
+  if (!OpenTags(area, path, *opened)) {
     const uint16_t code = support::ErrorCode();
     const std::string detail = support::TakeErrorDetail();
     if (opened->logged_in) {
@@ -254,11 +291,24 @@ bool SetIndexTo(const std::string& name) {
     return false;
   }
   AreaIndex& index = InstallIndex(area_number, std::move(opened));
-  engine::GoTop();
-  if (area->record_count == 0 && index.HasTags()) {
-    engine::SetEofState(*area);
+  engine::GoTop(area);
+  if (area.record_count == 0 && index.HasTags()) {
+    engine::SetEofState(area);
     index.ControllingPosition().eof = index.ControllingPosition().bof = true;
   }
+  return support::ErrorCode() == 0;
+}
+
+bool SetIndexTo(const std::string& name) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable("SetIndexTo");
+  if (area == nullptr) return false;
+  return SetIndexTo(*area, name);
+}
+
+bool CloseIndexes(engine::WorkArea& area) {
+  support::ClearErrorCode();
+  CloseIndexOf(area.number);
   return support::ErrorCode() == 0;
 }
 
@@ -267,67 +317,73 @@ void CloseIndexes() {
   CloseIndexOf(engine::CurrentArea());
 }
 
-void Set_Order_To(int n) {
+bool Set_Order_To(engine::WorkArea& area, int n) {
   support::ClearErrorCode();
-  const std::string routine = "Set_Order_To(" + std::to_string(n) + ")";
-  engine::WorkArea* area = engine::RequireTable(routine);
-  if (area == nullptr) return;
-  AreaIndex* index = CurrentIndex();
-  if (index == nullptr) return IndexNotOpen(*area, routine);
+  const std::string routine = OrderRoutine(n);
+  AreaIndex* index = IndexOf(area);
+  if (index == nullptr) return IndexNotOpen(area, routine);
+  if (n == 0) {
+    index->natural_order = true;
+    return true;
+  }
   try {
-    if (n == 0) {
-      index->natural_order = true;
-      return;
-    }
-    if (n < 0 || n > static_cast<int>(index->index.tags.size())) {
-      support::SetError(support::kInvalidParameter, "Invalid Index Order Specified: SET_ORDER_TO. [" + routine +
-                                                        "] (DBF=" + TableName(*area) + ")");
-      return;
-    }
-    const uint8_t area_number = engine::CurrentArea();
-    ReadBracket reading;
-    if (!ReadAnchorsIfChanged(*index, *area, area_number)) return;
-    index->controlling = static_cast<size_t>(n - 1);
-    index->natural_order = false;
-    index->path_tag = -1;
-    const bool found = index->found;
-    if (SyncIndex(*index, index->controlling, *area, area_number) && area->current_record <= area->record_count) {
-      index->ControllingPosition().key = CurrentKey(*index, index->controlling, *area);
-    }
-    index->found = found;
+    if (n < 0 || n > static_cast<int>(index->index.tags.size())) return InvalidOrder(area, routine);
+    ControlBy(*index, area, n);
   } catch (const support::EVexalError&) {
     // The failure stays recorded; the order change ends here.
   }
+  return support::ErrorCode() == 0;
+}
+
+void Set_Order_To(int n) {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable(OrderRoutine(n));
+  if (area == nullptr) return;
+  Set_Order_To(*area, n);
+}
+
+bool SetOrderToTag(engine::WorkArea& area, const std::string& name) {
+  support::ClearErrorCode();
+  const std::string wanted = WantedTag(name);
+  const std::string routine = TagRoutine(wanted);
+  AreaIndex* index = IndexOf(area);
+  if (index == nullptr) return IndexNotOpen(area, routine);
+  if (wanted.empty()) return Set_Order_To(area, 0);
+  const uint8_t n = index->index.file.header.FindByPrefix(platform::AnsiUpper(wanted));
+  if (n == 0) return InvalidOrder(area, routine);
+  return Set_Order_To(area, n);
 }
 
 void SetOrderToTag(const std::string& name) {
   support::ClearErrorCode();
-  std::string wanted = name.substr(0, kTagNameMax);
-  wanted.erase(wanted.find_last_not_of(' ') + 1);
-  const std::string routine = "SetOrderToTag(" + wanted + ")";
-  engine::WorkArea* area = engine::RequireTable(routine);
+  engine::WorkArea* area = engine::RequireTable(TagRoutine(WantedTag(name)));
   if (area == nullptr) return;
-  AreaIndex* index = CurrentIndex();
-  if (index == nullptr) return IndexNotOpen(*area, routine);
-  if (wanted.empty()) return Set_Order_To(0);
-  const uint8_t n = index->index.file.header.FindByPrefix(platform::AnsiUpper(wanted));
-  if (n == 0) {
-    support::SetError(support::kInvalidParameter, "Invalid Index Order Specified: SET_ORDER_TO. [" + routine +
-                                                      "] (DBF=" + TableName(*area) + ")");
-    return;
-  }
-  Set_Order_To(n);
+  SetOrderToTag(*area, name);
+}
+
+int CurrentOrder(const engine::WorkArea& area) {
+  const AreaIndex* index = IndexOf(area);
+  if (index == nullptr || !index->InIndexOrder()) return 0;
+  return index->index.tags[index->controlling].descriptor;
 }
 
 int CurrentOrder() {
-  const AreaIndex* index = CurrentIndex();
-  if (engine::CurrentWorkArea() == nullptr || index == nullptr || !index->InIndexOrder()) return 0;
-  return index->index.tags[index->controlling].descriptor;
+  const engine::WorkArea* area = engine::CurrentWorkArea();
+  return area == nullptr ? 0 : CurrentOrder(*area);
 }
+
+bool Find(engine::WorkArea& area, const std::string& text) { return FindWith(area, text, false); }
+
+bool FindExact(engine::WorkArea& area, const std::string& text) { return FindWith(area, text, true); }
 
 bool Find(const std::string& text) { return FindWith(text, false); }
 
 bool FindExact(const std::string& text) { return FindWith(text, true); }
+
+bool Found(const engine::WorkArea& area) {
+  const AreaIndex* index = IndexOf(area);
+  return index != nullptr && index->found;
+}
 
 bool Found() {
   const AreaIndex* index = CurrentIndex();

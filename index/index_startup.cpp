@@ -16,18 +16,15 @@ namespace {
 
 // Rebuilding closes the work area's index; it is opened again afterwards,
 // with the order it had, so that the table stays in step with its tags.
-void ReindexAndReopen() {
-  const AreaIndex* index = CurrentIndex();
-  if (index == nullptr) {
-    Reindex();
-    return;
-  }
+bool ReindexAndReopen(engine::WorkArea& area) {
+  const AreaIndex* index = IndexOf(area);
+  if (index == nullptr) return Reindex(area);
   const std::string path = index->index.file.Name();
-  const int order = CurrentOrder();
+  const int order = CurrentOrder(area);
   // The rebuild reads the file's tag definitions through an open of its own.
-  CloseIndexes();
-  if (!Reindex()) return;
-  if (SetIndexTo(path)) Set_Order_To(order);
+  CloseIndexes(area);
+  if (!Reindex(area)) return false;
+  return SetIndexTo(area, path) && Set_Order_To(area, order);
 }
 
 }  // namespace

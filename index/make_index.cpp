@@ -36,7 +36,7 @@ bool HoldOldFile(engine::WorkArea& area, const std::string& path, platform::File
   int result = old.Open(path, kHoldMode);
   if (result == 0 || area.exclusive) return true;
   if (result != platform::kIoAccessDenied && result != platform::kIoSharingViolation) return true;
-  if (TakeTableExclusively() != 0) {
+  if (TakeTableExclusively(area) != 0) {
     support::SetError(support::kExclusiveRequired, area.name + " MakeIndex(" + path + ")");
     return false;
   }
@@ -61,10 +61,11 @@ bool CreateFailed(int result, const std::string& path) {
 
 // Every tag in order, also after a failure; the first failure's code is
 // the one left in the error state.
-bool AddEveryTag(MdxFile& file, const IndexTagDefs& definitions, const KeySourceFactory& factory) {
+bool AddEveryTag(engine::WorkArea& area, MdxFile& file, const IndexTagDefs& definitions,
+                 const KeySourceFactory& factory) {
   uint16_t first_failure = 0;
   for (const IndexTagDef& definition : definitions) {
-    const bool added = AddIndexTagWith(file, definition, false, factory);
+    const bool added = AddIndexTagWith(area, file, definition, false, factory);
     if (!added && first_failure == 0) first_failure = support::ErrorCode() != 0 ? support::ErrorCode() : 254;
   }
   support::SetErrorCode(first_failure);
@@ -87,7 +88,7 @@ bool FinishHeader(MdxFile& file, bool built) {
 // definitions while the old file holds tags, is erased again. True when every
 // tag was built and the new file took the old one's place; when it took it,
 // its tag count goes to `tags`.
-bool BuildReplacement(const engine::WorkArea& area, const std::string& path, platform::File& old,
+bool BuildReplacement(engine::WorkArea& area, const std::string& path, platform::File& old,
                       const IndexTagDefs& definitions, const KeySourceFactory& factory,
                       std::optional<uint8_t>& tags) {
   const std::string replacement = ReplacementName(path);
@@ -97,7 +98,7 @@ bool BuildReplacement(const engine::WorkArea& area, const std::string& path, pla
   bool built = false;
   bool whole = file.WriteHeader();
   if (whole) {
-    built = FinishHeader(file, AddEveryTag(file, definitions, factory));
+    built = FinishHeader(file, AddEveryTag(area, file, definitions, factory));
     whole = !file.header.changed;
   }
   // A tag that could not be built would be lost with an old file that holds
@@ -123,19 +124,19 @@ bool BuildReplacement(const engine::WorkArea& area, const std::string& path, pla
 // An index file that another open keeps (not one of a program with the
 // table open, see HoldOldFile): its header is read and the tags are added to
 // it, appended after its blocks, the header written last.
-bool AddInPlace(const std::string& path, const IndexTagDefs& definitions, const KeySourceFactory& factory,
-                std::optional<uint8_t>& tags) {
+bool AddInPlace(engine::WorkArea& area, const std::string& path, const IndexTagDefs& definitions,
+                const KeySourceFactory& factory, std::optional<uint8_t>& tags) {
   MdxFile file;
   if (const int result = file.Open(path, platform::kModeShared); result != 0) return CreateFailed(result, path);
   if (!file.ReadHeader("CreateMdxHeader")) return false;
-  const bool built = FinishHeader(file, AddEveryTag(file, definitions, factory));
+  const bool built = FinishHeader(file, AddEveryTag(area, file, definitions, factory));
   file.Close();
   tags = file.header.TagCount();
   return built;
 }
 
-bool ShareAgain(const std::string& path) {
-  const int result = ShareTableAgain();
+bool ShareAgain(engine::WorkArea& area, const std::string& path) {
+  const int result = ShareTableAgain(area);
   if (result == 0) return true;
   support::SetError(static_cast<uint16_t>(result), "Cannot_Reopen_Database_Sharable MakeIndex(" + path + ")");
   return false;
@@ -143,36 +144,46 @@ bool ShareAgain(const std::string& path) {
 
 // The production index announces itself in the table's header while it
 // holds a tag, so that the table is opened with it.
-void MarkProductionIndex(const engine::WorkArea& area, const std::string& path, uint8_t tag_count) {
+void MarkProductionIndex(engine::WorkArea& area, const std::string& path, uint8_t tag_count) {
   if (platform::AnsiUpper(path) != platform::AnsiUpper(IndexFileName(area.path, ""))) return;
   const uint16_t failure = support::ErrorCode();
-  engine::SetProductionIndex(tag_count > 0);
+  engine::SetProductionIndex(area, tag_count > 0);
   support::SetErrorCode(failure);
 }
 
 }  // namespace
 
+bool MakeIndexWith(engine::WorkArea& area, const IndexTagDefs& definitions, const std::string& index_name,
+                   const KeySourceFactory& factory) {
+  support::ClearErrorCode();
+  const std::string path = IndexFileName(area.path, index_name);
+  const engine::IndexHooks& hooks = engine::Hooks().index;
+  if (hooks.CloseIndexes != nullptr && engine::IndexInControl(area)) hooks.CloseIndexes(area);
+  bool reopened = false;
+  platform::File old;
+  if (!HoldOldFile(area, path, old, reopened)) return false;
+  // Every record the file holds, also those of an append that was cut short
+  // before it counted them in the header.
+  engine::CountRecordsFromFileSize(area, area.record_count);
+  std::optional<uint8_t> tags;
+  const bool in_place = !old.IsOpen() && platform::FileExists(path);
+  const bool built = in_place ? AddInPlace(area, path, definitions, factory, tags)
+                              : BuildReplacement(area, path, old, definitions, factory, tags);
+  old.Close();
+  if (tags) MarkProductionIndex(area, path, *tags);
+  if (reopened && !ShareAgain(area, path)) return false;
+  return built;
+}
+
+bool MakeIndex(engine::WorkArea& area, const IndexTagDefs& definitions, const std::string& index_name) {
+  return MakeIndexWith(area, definitions, index_name, ExpressionKeySources());
+}
+
 bool MakeIndexWith(const IndexTagDefs& definitions, const std::string& index_name, const KeySourceFactory& factory) {
   support::ClearErrorCode();
   engine::WorkArea* area = engine::RequireTable("MakeIndex");
   if (area == nullptr) return false;
-  const std::string path = IndexFileName(area->path, index_name);
-  const engine::IndexHooks& hooks = engine::Hooks().index;
-  if (hooks.CloseIndexes != nullptr && engine::IndexInControl()) hooks.CloseIndexes();
-  bool reopened = false;
-  platform::File old;
-  if (!HoldOldFile(*area, path, old, reopened)) return false;
-  // Every record the file holds, also those of an append that was cut short
-  // before it counted them in the header.
-  engine::CountRecordsFromFileSize(*area, area->record_count);
-  std::optional<uint8_t> tags;
-  const bool in_place = !old.IsOpen() && platform::FileExists(path);
-  const bool built = in_place ? AddInPlace(path, definitions, factory, tags)
-                              : BuildReplacement(*area, path, old, definitions, factory, tags);
-  old.Close();
-  if (tags) MarkProductionIndex(*area, path, *tags);
-  if (reopened && !ShareAgain(path)) return false;
-  return built;
+  return MakeIndexWith(*area, definitions, index_name, factory);
 }
 
 bool MakeIndex(const IndexTagDefs& definitions, const std::string& index_name) {

@@ -12,33 +12,33 @@
 
 namespace mdx {
 
-namespace {
-
-void ReindexThroughHook() { Reindex(); }
-
-}  // namespace
-
 std::string IndexFileToRebuild(const engine::WorkArea& area) {
   const std::string production = IndexFileName(area.path, "");
   return platform::FileExists(production) ? production : std::string();
 }
 
-bool Reindex() {
+bool Reindex(engine::WorkArea& area) {
   support::ClearErrorCode();
-  const engine::WorkArea* area = engine::RequireTable("Reindex");
-  if (area == nullptr) return false;
-  const std::string path = IndexFileToRebuild(*area);
+  const std::string path = IndexFileToRebuild(area);
   if (path.empty()) {
-    support::SetError(support::kIndexNotOpen, "Index not open. (DBF=" + TableName(*area) + ") [Reindex]");
+    support::SetError(support::kIndexNotOpen, "Index not open. (DBF=" + TableName(area) + ") [Reindex]");
     return false;
   }
   IndexTagDefs definitions;
   if (!ReadTagDefinitions(path, definitions)) return false;
-  return MakeIndex(definitions, path);
+  return MakeIndex(area, definitions, path);
+}
+
+bool Reindex() {
+  support::ClearErrorCode();
+  engine::WorkArea* area = engine::RequireTable("Reindex");
+  if (area == nullptr) return false;
+  return Reindex(*area);
 }
 
 void InstallReindexHook() {
-  engine::Hooks().index.Reindex = &ReindexThroughHook;
+  bool (*rebuild)(engine::WorkArea&) = &Reindex;
+  engine::Hooks().index.Reindex = rebuild;
 }
 
 }  // namespace mdx

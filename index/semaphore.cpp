@@ -126,28 +126,21 @@ bool ReleaseAfterFailure(User& user, SemaphoreAction action) {
 // byte to lock; the semaphore record is still kept right.
 class TableLock {
  public:
-  TableLock(uint8_t area, SemaphoreAction action) : area_(area) {
-    const engine::WorkArea* table = engine::AreaInSlot(area_);
-    if (table == nullptr) {
+  TableLock(uint8_t area, SemaphoreAction action) : table_(engine::AreaInSlot(area)) {
+    if (table_ == nullptr) {
       held_ = true;
       return;
     }
-    const uint8_t saved = engine::CurrentArea();
-    engine::MakeAreaCurrent(area_);
-    locked_ = Retry([] { return engine::LockSemaphoreByte(); }, SemaphoreWaitTimes().region_lock);
-    engine::MakeAreaCurrent(saved);
+    engine::WorkArea& table = *table_;
+    locked_ = Retry([&table] { return engine::LockSemaphoreByte(table); }, SemaphoreWaitTimes().region_lock);
     held_ = locked_;
     if (!held_) {
-      Fail(support::kSemaphoreFileError, "Cannot lock database for: " + table->name + " Action=" + ActionName(action) +
+      Fail(support::kSemaphoreFileError, "Cannot lock database for: " + table.name + " Action=" + ActionName(action) +
                                 " [Database Semaphore]");
     }
   }
   ~TableLock() {
-    if (!locked_) return;
-    const uint8_t saved = engine::CurrentArea();
-    engine::MakeAreaCurrent(area_);
-    engine::UnlockSemaphoreByte();
-    engine::MakeAreaCurrent(saved);
+    if (locked_) engine::UnlockSemaphoreByte(*table_);
   }
   TableLock(const TableLock&) = delete;
   TableLock& operator=(const TableLock&) = delete;
@@ -155,7 +148,7 @@ class TableLock {
   bool Held() const { return held_; }
 
  private:
-  uint8_t area_;
+  engine::WorkArea* table_;
   bool held_ = false;
   bool locked_ = false;
 };
@@ -420,29 +413,41 @@ void UnlockAfterWriting(User& user) {
 
 User* LoggedInUser(uint8_t area) { return area <= kHighestArea ? Users()[area].get() : nullptr; }
 
-// One bracket: the first "on" and the "off" that closes it do the work.
-void Bracket(bool flag, int SemaphoreView::*nesting, SemaphoreAction on, SemaphoreAction off,
+// One bracket of work area `area`: the first "on" and the "off" that closes
+// it do the work. False when the bracket's own action failed (recorded).
+bool Bracket(uint8_t area, bool flag, int SemaphoreView::*nesting, SemaphoreAction on, SemaphoreAction off,
              const char* routine) {
-  const uint8_t area = engine::CurrentArea();
   User* user = LoggedInUser(area);
-  if (user == nullptr) return;
+  if (user == nullptr) return true;
   int& depth = user->view.*nesting;
   if (flag) {
-    if (++depth == 1) HandleSemafore(area, on);
-    return;
+    if (++depth > 1) return true;
+    HandleSemafore(area, on);
+    return support::ErrorCode() == 0;
   }
   if (depth == 0) {
     support::SetError(support::kInternalError, std::string("Non-symmetrical Lock-Unlock [") + routine + "]");
-    return;
+    return false;
   }
-  if (--depth == 0) {
-    // The "off" starts afresh, as every action does; a failure of the work
-    // inside the bracket - or of its own "on", such as a writer that never got
-    // its hold - stays the bracket's outcome.
-    const uint16_t pending = support::ErrorCode();
-    HandleSemafore(area, off);
-    if (pending != 0 && support::ErrorCode() == 0) support::SetErrorCode(pending);
-  }
+  if (--depth > 0) return true;
+  // The "off" starts afresh, as every action does; a failure of the work
+  // inside the bracket - or of its own "on", such as a writer that never got
+  // its hold - stays the bracket's outcome.
+  const uint16_t pending = support::ErrorCode();
+  HandleSemafore(area, off);
+  const bool withdrawn = support::ErrorCode() == 0;
+  if (pending != 0 && withdrawn) support::SetErrorCode(pending);
+  return withdrawn;
+}
+
+bool ReadBracket(uint8_t area, bool flag) {
+  return Bracket(area, flag, &SemaphoreView::read_nesting, SemaphoreAction::kIncRead, SemaphoreAction::kDecRead,
+                 "SetReadSemaphoreProc");
+}
+
+bool LockBracket(uint8_t area, bool flag) {
+  return Bracket(area, flag, &SemaphoreView::lock_nesting, SemaphoreAction::kLockSemaphore,
+                 SemaphoreAction::kUnlockSemaphore, "SetLockSemaphoreProc");
 }
 
 }  // namespace
@@ -483,15 +488,15 @@ void HandleSemafore(uint8_t area, SemaphoreAction action) {
   }
 }
 
-void SetReadSemaphoreProc(bool flag) {
-  Bracket(flag, &SemaphoreView::read_nesting, SemaphoreAction::kIncRead, SemaphoreAction::kDecRead,
-          "SetReadSemaphoreProc");
-}
+bool SetReadSemaphoreProc(engine::WorkArea& area, bool flag) { return ReadBracket(area.number, flag); }
 
-void SetLockSemaphoreProc(bool flag) {
-  Bracket(flag, &SemaphoreView::lock_nesting, SemaphoreAction::kLockSemaphore, SemaphoreAction::kUnlockSemaphore,
-          "SetLockSemaphoreProc");
-}
+bool SetLockSemaphoreProc(engine::WorkArea& area, bool flag) { return LockBracket(area.number, flag); }
+
+// The procedural brackets act on the current work area's registration, which
+// outlives its table when the table was closed without logging out.
+void SetReadSemaphoreProc(bool flag) { ReadBracket(engine::CurrentArea(), flag); }
+
+void SetLockSemaphoreProc(bool flag) { LockBracket(engine::CurrentArea(), flag); }
 
 bool IndexChangedByOthers(uint8_t area) {
   User* user = LoggedInUser(area);

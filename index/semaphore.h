@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/internal/work_area.h"
 #include "support/lock_wait.h"
 
 namespace mdx {
@@ -56,10 +57,15 @@ bool SemaphoreWriteRefused(uint16_t code);
 // for file errors); whatever the failing step locked is released first.
 void HandleSemafore(uint8_t area, SemaphoreAction action);
 
-// The reader and writer brackets of the current work area: the first "on"
+// The reader and writer brackets of the table of `area`: the first "on"
 // announces (INCREAD, LOCKSEMAPHORE), the "off" that brings the nesting back
 // to 0 withdraws (DECREAD, UNLOCKSEMAPHORE); an "off" without its "on" is
-// error 254. They do nothing for a work area that is not logged in.
+// error 254. They do nothing for a work area that is not logged in. False
+// when the bracket's own step failed (recorded); a failure of the work inside
+// the bracket stays recorded after its "off" without making it false.
+bool SetReadSemaphoreProc(engine::WorkArea& area, bool flag);
+bool SetLockSemaphoreProc(engine::WorkArea& area, bool flag);
+// The same on the current work area (the procedural face).
 void SetReadSemaphoreProc(bool flag);
 void SetLockSemaphoreProc(bool flag);
 

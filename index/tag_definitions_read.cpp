@@ -49,10 +49,8 @@ std::vector<std::string> IndexListLines(const IndexTagDefs& definitions) {
   return lines;
 }
 
-std::vector<std::string> ReadIndexList(const std::string& index_name) {
-  const engine::WorkArea* area = engine::CurrentWorkArea();
-  if (area == nullptr) return {};
-  const std::string path = IndexFileName(area->path, index_name);
+std::vector<std::string> ReadIndexList(const engine::WorkArea& area, const std::string& index_name) {
+  const std::string path = IndexFileName(area.path, index_name);
   if (!platform::FileExists(path)) return {};
   IndexTagDefs definitions;
   support::AutoReportOff quiet;
@@ -61,6 +59,12 @@ std::vector<std::string> ReadIndexList(const std::string& index_name) {
     return {};
   }
   return IndexListLines(definitions);
+}
+
+std::vector<std::string> ReadIndexList(const std::string& index_name) {
+  const engine::WorkArea* area = engine::CurrentWorkArea();
+  if (area == nullptr) return {};
+  return ReadIndexList(*area, index_name);
 }
 
 }  // namespace mdx

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/internal/work_area.h"
 #include "index/tag_definition.h"
 
 namespace mdx {
@@ -20,8 +21,11 @@ bool ReadTagDefinitions(const std::string& path, IndexTagDefs& definitions);
 // expression (empty when none).
 std::vector<std::string> IndexListLines(const IndexTagDefs& definitions);
 
-// The index list lines of the current table's index file (IndexFileName of
-// `index_name`); empty when the file does not exist or cannot be read.
+// The index list lines of the index file of the table of `area`
+// (IndexFileName of `index_name`); empty when the file does not exist or
+// cannot be read.
+std::vector<std::string> ReadIndexList(const engine::WorkArea& area, const std::string& index_name);
+// The same for the current table; empty when no table is in use.
 std::vector<std::string> ReadIndexList(const std::string& index_name);
 
 }  // namespace mdx

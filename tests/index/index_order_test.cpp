@@ -9,6 +9,7 @@
 
 #include "engine/pack.h"
 #include "index/expression_key_source.h"
+#include "index/reindex.h"
 #include "memo/memo_startup.h"
 #include "parser/parser_startup.h"
 #include "tests/index/open_index_fixture.h"
@@ -301,6 +302,53 @@ TEST_F(ExpressionIndexTest, TagsOfExpressionsFollowAppendsAndChanges) {
 
 namespace testing_support {
 namespace {
+
+// The forms that take a work area act on its table whichever work area is
+// current: the key expressions name that table's fields (the current table
+// has none of those names), the semaphore login is that table's, and the
+// current table keeps its place and its order.
+TEST_F(ExpressionIndexTest, FormsWithAWorkAreaLeaveTheCurrentOneAlone) {
+  DbfBuilder people = PeopleTable();
+  people.Record(Row("CAROL", 40, "19850607", "A"))
+      .Record(Row("ABIGAIL", 25, "20000101", "B"))
+      .Record(Row("ABEL", 61, "19600229", "A"));
+  OpenTable(people, "");
+  DbfBuilder codes;
+  codes.Field("CODE", 'C', 4).Record("X001").Record("X002");
+  engine::Select(2);
+  engine::Use(codes.WriteTo(temp_.File("U.DBF")));
+  ASSERT_EQ(support::ErrorCode(), 0) << support::TakeErrorDetail();
+  engine::GO(2);
+  engine::WorkArea& table = *engine::AreaInSlot(1);
+
+  ASSERT_TRUE(mdx::MakeIndex(table, {Tag("UNAME", "upper(name)"), Tag("AGE", "AGE")}, ""))
+      << support::TakeErrorDetail();
+  ASSERT_TRUE(mdx::Reindex(table)) << support::TakeErrorDetail();
+  ASSERT_TRUE(mdx::SetIndexTo(table, "")) << support::TakeErrorDetail();
+  EXPECT_TRUE(mdx::SemaphoreState(1).logged_in);
+  EXPECT_FALSE(mdx::SemaphoreState(2).logged_in);
+  EXPECT_EQ(mdx::CurrentOrder(table), 1);
+  EXPECT_EQ(table.current_record, 3);
+  EXPECT_TRUE(mdx::Find(table, "ABI"));
+  EXPECT_EQ(table.current_record, 2);
+  EXPECT_TRUE(mdx::Found(table));
+  EXPECT_TRUE(mdx::SetOrderToTag(table, "age"));
+  EXPECT_EQ(mdx::CurrentOrder(table), 2);
+  EXPECT_TRUE(mdx::FindExact(table, "61"));
+  EXPECT_EQ(table.current_record, 3);
+  EXPECT_TRUE(mdx::Set_Order_To(table, 0));
+  EXPECT_EQ(mdx::CurrentOrder(table), 0);
+  ExpectNoError();
+
+  EXPECT_EQ(engine::CurrentArea(), 2);
+  EXPECT_EQ(engine::RecNo(), 2);
+  EXPECT_EQ(mdx::CurrentOrder(), 0);
+  EXPECT_EQ(mdx::CurrentIndex(), nullptr);
+
+  EXPECT_TRUE(mdx::CloseIndexes(table));
+  EXPECT_EQ(mdx::IndexOf(table), nullptr);
+  EXPECT_FALSE(mdx::SemaphoreState(1).logged_in);
+}
 
 TEST_F(ExpressionIndexTest, PackRebuildsTheTagsAndKeepsTheOrder) {
   DbfBuilder table = PeopleTable();

@@ -125,7 +125,7 @@ TEST_F(ReindexTest, PackRebuildsTheIndexThroughTheHook) {
   ASSERT_TRUE(mdx::MakeIndex(kTags, ""));
   mdx::InstallReindexHook();
   engine::Hooks().IndexLinked = true;
-  engine::Hooks().index.IndexOpen = [] { return true; };
+  engine::Hooks().index.IndexOpen = [](engine::WorkArea&) { return true; };
   ASSERT_TRUE(engine::Pack()) << support::TakeErrorDetail();
   EXPECT_FALSE(engine::Reopening().PackInProgress);
   EXPECT_EQ(Records(1), (std::vector<uint32_t>{2, 1}));
