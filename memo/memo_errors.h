@@ -37,8 +37,9 @@ void NoDatabaseInUse(const std::string& routine);
 void MemoError(MemoDescriptor& memo, uint16_t code, const std::string& detail);
 
 // How a read records its failure: the detail of the message, and the memo
-// file whose lock is released first. That is the file the caller writes, which
-// need not be the one read (a memo copy reads the source and writes the target).
+// file whose lock is released first. That is the memo file of the table the
+// caller acts on, which need not be the one read (a memo copy reads the
+// source and holds the lock of the target).
 struct ReadFailure {
   MemoDescriptor& lock_holder;
   std::string detail;
