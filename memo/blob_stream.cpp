@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/internal/work_areas.h"
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
 #include "memo/memo_lock.h"
@@ -28,13 +29,19 @@ void ResetBlob(BlobState& blob, bool with_buffer) {
 }
 
 // Records a stream failure: the stream is reset first.
-void BlobError(uint16_t code, const std::string& routine) {
-  MemoDescriptor& memo = *CurrentDescriptor();
+void BlobError(engine::WorkArea& area, uint16_t code, const std::string& routine) {
+  MemoDescriptor& memo = *DescriptorOf(area);
   const int32_t block = memo.blob.block;
-  const int32_t record = CurrentTable()->current_record;
   ResetBlob(memo.blob, false);
-  MemoError(code, std::to_string(block) + " " + memo.file_name + " Record # " + std::to_string(record) + " [" +
-                      routine + "]");
+  MemoError(memo, code, std::to_string(block) + " " + memo.file_name + " Record # " +
+                            std::to_string(area.current_record) + " [" + routine + "]");
+}
+
+// The descriptor of a stream of `area` open in `mode` (0: any), or nullptr.
+MemoDescriptor* OpenStream(engine::WorkArea& area, uint8_t mode) {
+  MemoDescriptor* memo = DescriptorOf(area);
+  if (memo == nullptr || !memo->blob.active || (mode != 0 && memo->blob.mode != mode)) return nullptr;
+  return memo;
 }
 
 // Whether a chunk reads as text: every byte below 32 is 9, 10, 13, 15, 20 or 21.
@@ -51,7 +58,7 @@ void DecideTranslation(BlobState& blob, const char* bytes, size_t count) {
   if (blob.translate == -1) blob.translate = LooksLikeText(bytes, count) ? 1 : 0;
 }
 
-bool OpenForReading(MemoDescriptor& memo, int32_t block) {
+bool OpenForReading(engine::WorkArea& area, MemoDescriptor& memo, int32_t block) {
   BlobState& blob = memo.blob;
   blob.block = block;
   if (block == 0) {
@@ -61,7 +68,7 @@ bool OpenForReading(MemoDescriptor& memo, int32_t block) {
   const uint64_t length = MemoFileLength(memo);
   const uint64_t start = BlockOffset(memo, block);
   if (length == 0 || start >= length - 1) {
-    BlobError(kInvalidMemoAddress, "CreateBlobDescriptor");
+    BlobError(area, kInvalidMemoAddress, "CreateBlobDescriptor");
     return false;
   }
   GroupHeader header;
@@ -80,17 +87,16 @@ bool OpenForReading(MemoDescriptor& memo, int32_t block) {
 
 }  // namespace
 
-int32_t CreateBlobDescriptor(bool translate, int32_t block, uint8_t mode) {
+int32_t CreateBlobDescriptor(engine::WorkArea& area, bool translate, int32_t block, uint8_t mode) {
   support::ClearErrorCode();
-  if (CheckMemo("CreateBlobDescriptor")) return 0;
-  engine::WorkArea& area = *CurrentTable();
-  MemoDescriptor& memo = *CurrentDescriptor();
+  if (CheckMemo(area, "CreateBlobDescriptor")) return 0;
+  MemoDescriptor& memo = *DescriptorOf(area);
   ResetBlob(memo.blob, HasTranslation(area));
   memo.blob.translate = translate ? -1 : 0;
   if (mode == kBlobRead) {
-    if (!OpenForReading(memo, block)) return 0;
+    if (!OpenForReading(area, memo, block)) return 0;
   } else {
-    const uint64_t position = LockMemoPadAndSeekEOF("CreateBlobDescriptor");
+    const uint64_t position = LockMemoPadAndSeekEOF(area, "CreateBlobDescriptor");
     if (position == 0) {
       ResetBlob(memo.blob, false);
       return 0;
@@ -104,22 +110,21 @@ int32_t CreateBlobDescriptor(bool translate, int32_t block, uint8_t mode) {
   return memo.style == kStyleDbase3 ? -memo.blob.block : memo.blob.block;
 }
 
-int32_t ReadBlobStream(void* buffer, int32_t count) {
-  MemoDescriptor* memo = CurrentDescriptor();
-  if (memo == nullptr || !memo->blob.active || memo->blob.mode != kBlobRead || count <= 0) return 0;
-  engine::WorkArea& area = *CurrentTable();
+int32_t ReadBlobStream(engine::WorkArea& area, char* buffer, int32_t count) {
+  MemoDescriptor* memo = OpenStream(area, kBlobRead);
+  if (memo == nullptr || count <= 0) return 0;
   BlobState& blob = memo->blob;
   const int64_t file_left = static_cast<int64_t>(MemoFileLength(*memo)) - blob.data_start - blob.position;
   int64_t wanted = std::min<int64_t>(count, std::max<int64_t>(file_left, 0));
   if (blob.length >= 0) wanted = std::min<int64_t>(wanted, blob.length - blob.position);
-  char* out = static_cast<char*>(buffer);
+  char* out = buffer;
   int32_t done = 0;
   while (done < wanted) {
     const size_t chunk = static_cast<size_t>(std::min<int64_t>(wanted - done, kMaxChunk));
     size_t got = 0;
     const int result = memo->file.ReadAt(uint64_t(blob.data_start) + blob.position, out + done, chunk, &got);
     if (result != platform::kIoOk || got == 0) {
-      BlobError(static_cast<uint16_t>(result != platform::kIoOk ? result : kReadFault), "ReadBlobStream");
+      BlobError(area, static_cast<uint16_t>(result != platform::kIoOk ? result : kReadFault), "ReadBlobStream");
       return 0;
     }
     if (area.read_translation != nullptr) area.read_translation(out + done, got);
@@ -141,13 +146,12 @@ int32_t ReadBlobStream(void* buffer, int32_t count) {
   return done;
 }
 
-int32_t WriteBlobStream(const void* buffer, int32_t count) {
-  MemoDescriptor* memo = CurrentDescriptor();
-  if (memo == nullptr || !memo->blob.active || memo->blob.mode != kBlobWrite || count < 1) return 0;
-  engine::WorkArea& area = *CurrentTable();
+int32_t WriteBlobStream(engine::WorkArea& area, const char* buffer, int32_t count) {
+  MemoDescriptor* memo = OpenStream(area, kBlobWrite);
+  if (memo == nullptr || count < 1) return 0;
   BlobState& blob = memo->blob;
   if (blob.length >= 0) count = std::min(count, blob.length - blob.position);
-  const char* in = static_cast<const char*>(buffer);
+  const char* in = buffer;
   std::vector<char> chunk_bytes;
   for (int32_t done = 0; done < count;) {
     const int32_t chunk = std::min(count - done, kMaxChunk);
@@ -157,7 +161,7 @@ int32_t WriteBlobStream(const void* buffer, int32_t count) {
     if (area.write_translation != nullptr) area.write_translation(chunk_bytes.data(), chunk_bytes.size());
     const int result = WriteBytes(*memo, uint64_t(blob.data_start) + blob.position, chunk_bytes.data(), chunk);
     if (result != platform::kIoOk) {
-      BlobError(static_cast<uint16_t>(result), "WriteBlobStream");
+      BlobError(area, static_cast<uint16_t>(result), "WriteBlobStream");
       return 0;
     }
     blob.position += chunk;
@@ -166,9 +170,9 @@ int32_t WriteBlobStream(const void* buffer, int32_t count) {
   return count;
 }
 
-int32_t SeekBlobStream(int32_t offset, int origin) {
-  MemoDescriptor* memo = CurrentDescriptor();
-  if (memo == nullptr || !memo->blob.active || memo->blob.mode == 0 || memo->blob.block == 0) return 0;
+int32_t SeekBlobStream(engine::WorkArea& area, int32_t offset, int origin) {
+  MemoDescriptor* memo = OpenStream(area, 0);
+  if (memo == nullptr || memo->blob.mode == 0 || memo->blob.block == 0) return 0;
   BlobState& blob = memo->blob;
   int64_t target = blob.position;
   if (origin == 0) target = offset;
@@ -178,7 +182,7 @@ int32_t SeekBlobStream(int32_t offset, int origin) {
     const int32_t kept_position = blob.position;
     const int32_t kept_translate = blob.translate;
     std::vector<char> scratch(kMaxChunk);
-    while (blob.length < 0 && ReadBlobStream(scratch.data(), kMaxChunk) > 0) {
+    while (blob.length < 0 && ReadBlobStream(area, scratch.data(), kMaxChunk) > 0) {
     }
     if (blob.length < 0) blob.length = blob.position;
     blob.position = kept_position;
@@ -189,17 +193,47 @@ int32_t SeekBlobStream(int32_t offset, int origin) {
   return blob.position;
 }
 
-void DestroyBlobDescriptor() {
-  if (CheckMemo("DestroyBlobDescriptor")) return;
-  MemoDescriptor& memo = *CurrentDescriptor();
+void DestroyBlobDescriptor(engine::WorkArea& area) {
+  if (CheckMemo(area, "DestroyBlobDescriptor")) return;
+  MemoDescriptor& memo = *DescriptorOf(area);
   BlobState& blob = memo.blob;
   if (blob.active && blob.mode == kBlobWrite) {
     bool written = true;
     if (blob.position > 0) written = WriteGroupHeader(memo, blob.block, static_cast<uint32_t>(blob.position));
-    if (written && UpdateMemoHeader()) support::FlushFile(memo.file);
+    if (written && UpdateMemoHeader(memo)) support::FlushFile(memo.file);
   }
   ResetBlob(memo.blob, false);
   ReleaseMemoLock(memo);
+}
+
+int32_t CreateBlobDescriptor(bool translate, int32_t block, uint8_t mode) {
+  if (engine::WorkArea* area = engine::CurrentWorkArea()) return CreateBlobDescriptor(*area, translate, block, mode);
+  NoDatabaseInUse("CreateBlobDescriptor");
+  return 0;
+}
+
+int32_t ReadBlobStream(void* buffer, int32_t count) {
+  engine::WorkArea* area = engine::CurrentWorkArea();
+  return area == nullptr ? 0 : ReadBlobStream(*area, static_cast<char*>(buffer), count);
+}
+
+int32_t WriteBlobStream(const void* buffer, int32_t count) {
+  engine::WorkArea* area = engine::CurrentWorkArea();
+  return area == nullptr ? 0 : WriteBlobStream(*area, static_cast<const char*>(buffer), count);
+}
+
+int32_t SeekBlobStream(int32_t offset, int origin) {
+  engine::WorkArea* area = engine::CurrentWorkArea();
+  return area == nullptr ? 0 : SeekBlobStream(*area, offset, origin);
+}
+
+void DestroyBlobDescriptor() {
+  engine::WorkArea* area = engine::CurrentWorkArea();
+  if (area == nullptr) {
+    NoDatabaseInUse("DestroyBlobDescriptor");
+    return;
+  }
+  DestroyBlobDescriptor(*area);
 }
 
 }  // namespace memo

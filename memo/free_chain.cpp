@@ -29,7 +29,7 @@ uint32_t FirstDataBlock(const MemoDescriptor& memo) {
 bool ReadU32At(MemoDescriptor& memo, uint64_t offset, uint32_t& value, const std::string& routine) {
   uint8_t bytes[4];
   if (ReadExactly(memo, offset, bytes, sizeof bytes) != platform::kIoOk) {
-    MemoError(kReadFault, memo.file_name + " [" + routine + "]");
+    MemoError(memo, kReadFault, memo.file_name + " [" + routine + "]");
     return false;
   }
   value = engine::ReadU32(bytes);
@@ -40,14 +40,14 @@ bool WriteU32At(MemoDescriptor& memo, uint64_t offset, uint32_t value, const std
   uint8_t bytes[4];
   engine::PutU32(bytes, value);
   if (WriteBytes(memo, offset, bytes, sizeof bytes) == platform::kIoOk) return true;
-  MemoError(kWriteFault, memo.file_name + " [" + routine + "]");
+  MemoError(memo, kWriteFault, memo.file_name + " [" + routine + "]");
   return false;
 }
 
 bool ReadNode(MemoDescriptor& memo, uint32_t block, ChainNode& node, const std::string& routine) {
   uint8_t bytes[8];
   if (ReadExactly(memo, uint64_t{block} * memo.block_size, bytes, sizeof bytes) != platform::kIoOk) {
-    MemoError(kReadFault, memo.file_name + " [" + routine + "]");
+    MemoError(memo, kReadFault, memo.file_name + " [" + routine + "]");
     return false;
   }
   node.next = engine::ReadU32(bytes);
@@ -61,7 +61,7 @@ bool WriteNode(MemoDescriptor& memo, uint32_t block, uint32_t next, uint32_t blo
   engine::PutU32(bytes, next);
   engine::PutU32(bytes + 4, blocks);
   if (WriteBytes(memo, uint64_t{block} * memo.block_size, bytes, sizeof bytes) == platform::kIoOk) return true;
-  MemoError(kWriteFault, memo.file_name + " [" + routine + "]");
+  MemoError(memo, kWriteFault, memo.file_name + " [" + routine + "]");
   return false;
 }
 

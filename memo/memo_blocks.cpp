@@ -75,7 +75,7 @@ bool ReadGroupHeader(MemoDescriptor& memo, int64_t block, GroupHeader& header) {
       platform::kIoOk) {
     return true;
   }
-  MemoError(kReadFault, memo.file_name + " [ReadGroupHeader()]");
+  MemoError(memo, kReadFault, memo.file_name + " [ReadGroupHeader()]");
   return false;
 }
 
@@ -94,7 +94,7 @@ std::array<uint8_t, kGroupHeaderSize> GroupHeaderBytes(uint8_t style, uint32_t t
 bool WriteGroupHeader(MemoDescriptor& memo, int64_t block, uint32_t text_length) {
   const std::array<uint8_t, kGroupHeaderSize> bytes = GroupHeaderBytes(memo.style, text_length);
   if (WriteBytes(memo, BlockOffset(memo, block), bytes.data(), bytes.size()) == platform::kIoOk) return true;
-  MemoError(kWriteFault, memo.file_name + " [WriteGroupHeader()]");
+  MemoError(memo, kWriteFault, memo.file_name + " [WriteGroupHeader()]");
   return false;
 }
 
@@ -102,7 +102,7 @@ bool MainHeaderWrite(MemoDescriptor& memo, uint32_t next_free) {
   uint8_t bytes[4];
   engine::PutU32(bytes, memo.style == kStyleFoxPro ? support::SwapLong(next_free) : next_free);
   if (WriteBytes(memo, 0, bytes, sizeof bytes) == platform::kIoOk) return true;
-  MemoError(kWriteFault, memo.file_name + " [MainHeaderWrite()]");
+  MemoError(memo, kWriteFault, memo.file_name + " [MainHeaderWrite()]");
   return false;
 }
 

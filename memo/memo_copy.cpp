@@ -1,7 +1,6 @@
 #include "memo/memo_copy.h"
 
 #include "engine/internal/little_endian.h"
-#include "engine/internal/work_areas.h"
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
 #include "memo/memo_lock.h"
@@ -18,13 +17,18 @@ constexpr const char* kCopyDetail = "[AppendFrom/CopyTo]";
 constexpr uint16_t kDbase4Mark = 0x0102;
 constexpr uint16_t kPlainBlockSize = 512;
 
-// Reads the source memo, its block size taken as a copy takes it.
-bool ReadSourceText(engine::WorkArea& source, MemoDescriptor& memo, int32_t block, std::string& text) {
+// Reads the source memo, its block size taken as a copy takes it. A failure
+// releases the lock of the memo file written, `target`.
+bool ReadSourceText(engine::WorkArea& source, MemoDescriptor& memo, int32_t block, MemoDescriptor& target,
+                    std::string& text) {
   const uint16_t open_size = memo.block_size;
   memo.block_size = CopyBlockSize(memo);
   MemoSpan span;
-  bool read = LocateMemo(memo, block, span, memo.file_name + " " + kCopyDetail);
-  if (read) read = ReadSpanText(memo, std::move(span), memo.block_size, true, source.read_translation, text, kCopyDetail);
+  bool read = LocateMemo(memo, block, span, ReadFailure{target, memo.file_name + " " + kCopyDetail});
+  if (read) {
+    read = ReadSpanText(memo, std::move(span), memo.block_size, true, source.read_translation, text,
+                        ReadFailure{target, kCopyDetail});
+  }
   memo.block_size = open_size;
   return read;
 }
@@ -54,35 +58,32 @@ uint16_t CopyBlockSize(const MemoDescriptor& memo) {
   return size == 0 ? Settings().DefaultBlockSize : size;
 }
 
-int32_t CopyMemo(uint8_t source_area, int32_t source_block, bool same_position) {
+int32_t CopyMemo(engine::WorkArea& target, engine::WorkArea& source, int32_t source_block, bool same_position) {
   support::ClearErrorCode();
-  if (source_block == 0 || CheckMemo("CopyMemo")) return 0;
-  engine::WorkArea* source = engine::AreaInSlot(source_area);
-  MemoDescriptor* from = source == nullptr ? nullptr : DescriptorOf(*source);
+  if (source_block == 0 || CheckMemo(target, "CopyMemo")) return 0;
+  MemoDescriptor* from = DescriptorOf(source);
   if (from == nullptr) {
-    support::SetError(kNoMemoField, "Work area " + std::to_string(source_area) + " No Memo Field " + kCopyDetail);
+    support::SetError(kNoMemoField, "Work area " + std::to_string(source.number) + " No Memo Field " + kCopyDetail);
     return 0;
   }
-  MemoDescriptor& to = *CurrentDescriptor();
+  MemoDescriptor& to = *DescriptorOf(target);
   // Block numbers of another block size can point into this file's header.
   if (same_position && BlockOffset(to, source_block) < kHeaderArea) {
-    MemoError(kInvalidMemoAddress, to.file_name + " " + kCopyDetail);
+    MemoError(to, kInvalidMemoAddress, to.file_name + " " + kCopyDetail);
     return 0;
   }
-  const uint64_t position = LockMemoPadAndSeekEOF("CopyMemo()");
+  const uint64_t position = LockMemoPadAndSeekEOF(target, "CopyMemo()");
   if (position == 0) return 0;
   std::string text;
-  if (!ReadSourceText(*source, *from, source_block, text)) return 0;
-  if (engine::WorkArea* target = CurrentTable(); target->write_translation != nullptr && !text.empty()) {
-    target->write_translation(text.data(), text.size());
-  }
+  if (!ReadSourceText(source, *from, source_block, to, text)) return 0;
+  if (target.write_translation != nullptr && !text.empty()) target.write_translation(text.data(), text.size());
   const int32_t block = same_position ? (source_block < 0 ? -source_block : source_block)
                                       : static_cast<int32_t>(position / to.block_size);
   if (WriteCopy(to, block, std::move(text)) != platform::kIoOk) {
-    MemoError(kMemoWriteError, to.file_name + " " + kCopyDetail);
+    MemoError(to, kMemoWriteError, to.file_name + " " + kCopyDetail);
     return 0;
   }
-  if (!UpdateMemoHeader()) return 0;
+  if (!UpdateMemoHeader(to)) return 0;
   support::FlushFile(to.file);
   return support::ErrorCode() == 0 ? block : 0;
 }

@@ -63,8 +63,5 @@ void ResetSettings();
 
 // The memo descriptor of a work area; nullptr when it has no memo file open.
 MemoDescriptor* DescriptorOf(engine::WorkArea& area);
-// The current work area's table and its descriptor; either may be nullptr.
-engine::WorkArea* CurrentTable();
-MemoDescriptor* CurrentDescriptor();
 
 }  // namespace memo

@@ -1,24 +1,18 @@
 #include "memo/memo_errors.h"
 
-#include "engine/internal/work_areas.h"
 #include "memo/memo_lock.h"
 #include "platform/io_result.h"
 #include "support/errors.h"
 
 namespace memo {
 
-bool CheckMemo(const std::string& routine) {
-  engine::WorkArea* area = CurrentTable();
-  if (area == nullptr) {
-    support::SetError(kNoDatabaseInUse, " [" + routine + "]");
-    return true;
-  }
-  if (DescriptorOf(*area) == nullptr) {
-    support::SetError(kNoMemoField, area->alias + " No Memo Field [" + routine + "]");
-    return true;
-  }
-  return false;
+bool CheckMemo(engine::WorkArea& area, const std::string& routine) {
+  if (DescriptorOf(area) != nullptr) return false;
+  support::SetError(kNoMemoField, area.alias + " No Memo Field [" + routine + "]");
+  return true;
 }
+
+void NoDatabaseInUse(const std::string& routine) { support::SetError(kNoDatabaseInUse, " [" + routine + "]"); }
 
 bool ReleaseMemoLock(MemoDescriptor& memo) {
   if (!memo.locked) return true;
@@ -26,10 +20,12 @@ bool ReleaseMemoLock(MemoDescriptor& memo) {
   return memo.file.UnlockRange(kMemoLockOffset, kMemoLockLength) == platform::kIoOk;
 }
 
-void MemoError(uint16_t code, const std::string& detail) {
-  if (MemoDescriptor* memo = CurrentDescriptor()) ReleaseMemoLock(*memo);
+void MemoError(MemoDescriptor& memo, uint16_t code, const std::string& detail) {
+  ReleaseMemoLock(memo);
   support::SetError(code, detail);
 }
+
+void MemoError(const ReadFailure& failure, uint16_t code) { MemoError(failure.lock_holder, code, failure.detail); }
 
 uint8_t MemoStyleOf(uint8_t version_byte) {
   switch (version_byte) {
@@ -43,9 +39,6 @@ uint8_t MemoStyleOf(uint8_t version_byte) {
   }
 }
 
-uint8_t GetMemoType() {
-  const engine::WorkArea* area = CurrentTable();
-  return area == nullptr ? Settings().DefaultMemoStyle : MemoStyleOf(area->version_byte());
-}
+uint8_t GetMemoType(const engine::WorkArea& area) { return MemoStyleOf(area.version_byte()); }
 
 }  // namespace memo

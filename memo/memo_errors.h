@@ -24,16 +24,31 @@ using support::kNoSpaceToPackMemo;
 using support::kReadFault;
 using support::kWriteFault;
 
-// True (after recording 215 or 1019) when the current work area has no table
-// or its table has no memo file open.
-bool CheckMemo(const std::string& routine);
+// True (after recording 1019 "<alias> No Memo Field [<routine>]") when the
+// table of `area` has no memo file open.
+bool CheckMemo(engine::WorkArea& area, const std::string& routine);
 
-// Releases the current memo file's lock if it is held, then records the error.
-void MemoError(uint16_t code, const std::string& detail);
+// Records 215 " [<routine>]": what the routines that act on the current work
+// area answer when no table is open there.
+void NoDatabaseInUse(const std::string& routine);
 
-// The memo style of the current table: its version byte when that is 131,
-// 139, 140 or 245, otherwise (also with no table open) the default style.
-uint8_t GetMemoType();
+// Releases the lock of the memo file being worked on if it is held, then
+// records the error.
+void MemoError(MemoDescriptor& memo, uint16_t code, const std::string& detail);
+
+// How a read records its failure: the detail of the message, and the memo
+// file whose lock is released first. That is the memo file of the table the
+// caller acts on, which need not be the one read (a memo copy reads the
+// source and holds the lock of the target).
+struct ReadFailure {
+  MemoDescriptor& lock_holder;
+  std::string detail;
+};
+void MemoError(const ReadFailure& failure, uint16_t code);
+
+// The memo style of a table: its version byte when that is 131, 139, 140 or
+// 245, otherwise the default style.
+uint8_t GetMemoType(const engine::WorkArea& area);
 // The same for a given version byte.
 uint8_t MemoStyleOf(uint8_t version_byte);
 

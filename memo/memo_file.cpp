@@ -47,46 +47,43 @@ std::string MemoFileName(const std::string& table_path, uint8_t version_byte) {
   return support::CompanionPath(table_path, extension);
 }
 
-void OpenMemofile(const std::string& table_path_without_extension) {
+bool OpenMemofile(engine::WorkArea& area, const std::string& table_path_without_extension) {
   support::ClearErrorCode();
-  engine::WorkArea* area = CurrentTable();
-  if (area == nullptr) {
-    support::SetError(kNoDatabaseInUse, " [USE]");
-    return;
-  }
-  const std::string name = MemoFileNameShown(*area, table_path_without_extension);
-  if (area->memo_file) {
-    MemoError(kMemoAlreadyOpen, name + " [USE]");
-    return;
+  const std::string name = MemoFileNameShown(area, table_path_without_extension);
+  if (MemoDescriptor* open = DescriptorOf(area)) {
+    MemoError(*open, kMemoAlreadyOpen, name + " [USE]");
+    return false;
   }
   auto memo = std::make_shared<MemoDescriptor>();
   memo->file_name = name;
   memo->style = Settings().DefaultMemoStyle;
   memo->block_size = Settings().DefaultBlockSize;
-  if (const int result = memo->file.Open(name, MemoOpenMode(*area)); result != platform::kIoOk) {
+  if (const int result = memo->file.Open(name, MemoOpenMode(area)); result != platform::kIoOk) {
     support::SetError(static_cast<uint16_t>(result), "Memo file not found: " + name + " [USE]");
-    return;
+    return false;
   }
-  memo->style = GetMemoType();
+  memo->style = GetMemoType(area);
   memo->block_size = DeclaredBlockSize(memo->file, memo->style, Settings().DefaultBlockSize);
   if (!UsableBlockSize(memo->style, memo->block_size)) {
     support::SetError(kInvalidData,
                       "Invalid memo block size " + std::to_string(memo->block_size) + ": " + name + " [USE]");
-    return;
+    return false;
   }
-  area->memo_file = std::move(memo);
+  area.memo_file = std::move(memo);
+  return true;
 }
 
-void CloseMemofile() {
+bool CloseMemofile(engine::WorkArea& area) {
   support::ClearErrorCode();
-  engine::WorkArea* area = CurrentTable();
-  MemoDescriptor* memo = CurrentDescriptor();
-  if (area == nullptr || memo == nullptr) return;
+  MemoDescriptor* memo = DescriptorOf(area);
+  if (memo == nullptr) return true;
   ReleaseMemoLock(*memo);
   const std::string name = memo->file_name;
   const int result = memo->file.Close();
-  area->memo_file.reset();
-  if (result != platform::kIoOk) support::SetError(static_cast<uint16_t>(result), name + " [CloseMemofile]");
+  area.memo_file.reset();
+  if (result == platform::kIoOk) return true;
+  support::SetError(static_cast<uint16_t>(result), name + " [CloseMemofile]");
+  return false;
 }
 
 }  // namespace memo

@@ -45,12 +45,11 @@ uint32_t& LastReadCount() {
   return count;
 }
 
-uint64_t LockMemoPadAndSeekEOF(const std::string& routine) {
-  engine::WorkArea* area = CurrentTable();
-  MemoDescriptor* memo = CurrentDescriptor();
-  if (area == nullptr || memo == nullptr) return 0;
-  if (!area->exclusive && !TakeMemoLock(*memo)) {
-    MemoError(kCannotLockMemo, memo->file_name + " [" + routine + "]");
+uint64_t LockMemoPadAndSeekEOF(engine::WorkArea& area, const std::string& routine) {
+  MemoDescriptor* memo = DescriptorOf(area);
+  if (memo == nullptr) return 0;
+  if (!area.exclusive && !TakeMemoLock(*memo)) {
+    MemoError(*memo, kCannotLockMemo, memo->file_name + " [" + routine + "]");
     return 0;
   }
   const uint64_t length = MemoFileLength(*memo);
@@ -58,24 +57,22 @@ uint64_t LockMemoPadAndSeekEOF(const std::string& routine) {
   if (start > length) {
     const std::vector<char> zeros(start - length, 0);
     if (const int result = WriteBytes(*memo, length, zeros.data(), zeros.size()); result != platform::kIoOk) {
-      MemoError(static_cast<uint16_t>(result), memo->file_name + " [LockMemoPadAndSeekEOF]");
+      MemoError(*memo, static_cast<uint16_t>(result), memo->file_name + " [LockMemoPadAndSeekEOF]");
       return 0;
     }
   }
   return start;
 }
 
-bool UpdateMemoHeader() {
-  MemoDescriptor* memo = CurrentDescriptor();
-  if (memo == nullptr) return false;
-  const uint64_t blocks = BlocksFor(MemoFileLength(*memo), memo->block_size);
-  if (!MainHeaderWrite(*memo, static_cast<uint32_t>(blocks))) return false;
-  if (memo->style != kStyleDbase3 && memo->style != kStyleFoxPro && !AddToCounter(*memo, LastReadCount())) {
-    MemoError(kWriteFault, memo->file_name + " [UpdateMemoHeader()]");
+bool UpdateMemoHeader(MemoDescriptor& memo) {
+  const uint64_t blocks = BlocksFor(MemoFileLength(memo), memo.block_size);
+  if (!MainHeaderWrite(memo, static_cast<uint32_t>(blocks))) return false;
+  if (memo.style != kStyleDbase3 && memo.style != kStyleFoxPro && !AddToCounter(memo, LastReadCount())) {
+    MemoError(memo, kWriteFault, memo.file_name + " [UpdateMemoHeader()]");
     return false;
   }
-  if (!ReleaseMemoLock(*memo)) {
-    support::SetError(kCannotUnlockMemo, memo->file_name);
+  if (!ReleaseMemoLock(memo)) {
+    support::SetError(kCannotUnlockMemo, memo.file_name);
     return false;
   }
   return true;

@@ -48,8 +48,8 @@ bool CreateTarget(const MemoDescriptor& old, PackTarget& target) {
   return true;
 }
 
-// Appends one memo text to the new file in its layout; its block, or 0 after
-// a recorded write failure (1005).
+// Appends one memo text to the new file in its layout; its block, or 0 when
+// the write failed.
 int32_t AppendToTarget(MemoDescriptor& memo, std::string text) {
   const uint64_t length = MemoFileLength(memo);
   const uint64_t start = AlignedEnd(memo, length);
@@ -61,10 +61,7 @@ int32_t AppendToTarget(MemoDescriptor& memo, std::string text) {
     text.insert(text.begin(), header.begin(), header.end());
   }
   image.insert(image.end(), text.begin(), text.end());
-  if (WriteBytes(memo, std::min(start, length), image.data(), image.size()) != platform::kIoOk) {
-    MemoError(kMemoWriteError, memo.file_name + kPackRoutine);
-    return 0;
-  }
+  if (WriteBytes(memo, std::min(start, length), image.data(), image.size()) != platform::kIoOk) return 0;
   return static_cast<int32_t>(start / memo.block_size);
 }
 
@@ -80,11 +77,14 @@ bool PackMemo(MemoDescriptor& old, PackTarget& target, int32_t record, char* fie
   if (block == 0) return true;
   MemoSpan span;
   std::string text;
-  const std::string detail = PackDetail(old, block, record);
-  if (!LocateMemo(old, block, span, detail)) return false;
-  if (!ReadSpanText(old, std::move(span), old.block_size, true, nullptr, text, detail)) return false;
+  const ReadFailure failure{old, PackDetail(old, block, record)};
+  if (!LocateMemo(old, block, span, failure)) return false;
+  if (!ReadSpanText(old, std::move(span), old.block_size, true, nullptr, text, failure)) return false;
   const int32_t new_block = AppendToTarget(target.memo, std::move(text));
-  if (new_block == 0) return false;
+  if (new_block == 0) {
+    MemoError(old, kMemoWriteError, target.memo.file_name + kPackRoutine);
+    return false;
+  }
   const std::string reference = support::IntToText(new_block, static_cast<int>(width));
   std::copy_n(reference.data(), std::min(width, reference.size()), field);
   return true;
@@ -125,7 +125,7 @@ bool CopyAllMemos(const engine::WorkArea& area, platform::File& copy, int32_t re
   }
   const uint64_t blocks = BlocksFor(MemoFileLength(target.memo), target.memo.block_size);
   if (!MainHeaderWrite(target.memo, static_cast<uint32_t>(blocks))) {
-    support::SetError(kWriteFault, old.file_name + " [PackMemo]");
+    MemoError(old, kWriteFault, old.file_name + " [PackMemo]");
     return false;
   }
   support::FlushFile(target.memo.file);
@@ -139,13 +139,13 @@ void Discard(PackTarget& target) {
 
 }  // namespace
 
-bool PackMemofile(platform::File& table_copy, int32_t records, engine::PendingRename& packed) {
+bool PackMemofile(engine::WorkArea& area, platform::File& table_copy, int32_t records,
+                  engine::PendingRename& packed) {
   support::ClearErrorCode();
-  if (CheckMemo("PackMemofile")) return false;
-  const engine::WorkArea& area = *CurrentTable();
-  MemoDescriptor& old = *CurrentDescriptor();
+  if (CheckMemo(area, "PackMemofile")) return false;
+  MemoDescriptor& old = *DescriptorOf(area);
   if (support::DiskFreeKB(old.file_name) < MemoFileLength(old) / 1024) {
-    MemoError(kNoSpaceToPackMemo, old.file_name + kPackRoutine);
+    MemoError(old, kNoSpaceToPackMemo, old.file_name + kPackRoutine);
     return false;
   }
   PackTarget target;

@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "engine/internal/pack_marker.h"
+#include "engine/internal/work_area.h"
 #include "platform/files.h"
 
 namespace memo {
 
-// The memo half of a pack. `table_copy` is the packed table, written beside
-// the table and not yet in its place, holding `records` records in the
-// current table's layout. Every memo one of them refers to is copied, one
+// The memo half of a pack of `area`. `table_copy` is the packed table,
+// written beside the table and not yet in its place, holding `records`
+// records in the layout of the table of `area`. Every memo one of them refers to is copied, one
 // after the other, into a new memo file of the same style and block size
 // written whole under the memo file's temporary name (engine::TemporaryNameOf),
 // and the records in the copy get the new block numbers. On success the new
@@ -19,6 +20,7 @@ namespace memo {
 // cannot be read stops the pack (1003 with the memo name, block and record
 // number in the copy) with the new file removed. Failures are recorded in the
 // error state.
-bool PackMemofile(platform::File& table_copy, int32_t records, engine::PendingRename& packed);
+bool PackMemofile(engine::WorkArea& area, platform::File& table_copy, int32_t records,
+                  engine::PendingRename& packed);
 
 }  // namespace memo

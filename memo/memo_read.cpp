@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/internal/work_areas.h"
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
 #include "memo/memo_lock.h"
@@ -48,13 +49,11 @@ void StoreLine(MemoLines& buffer, std::string line, uint8_t mark) {
 
 }  // namespace
 
-std::string RecordDetail(const MemoDescriptor& memo, const std::string& routine) {
-  const engine::WorkArea* area = CurrentTable();
-  const int32_t record = area == nullptr ? 0 : area->current_record;
-  return memo.file_name + " Record # " + std::to_string(record) + " [" + routine + "]";
+std::string RecordDetail(const engine::WorkArea& area, const MemoDescriptor& memo, const std::string& routine) {
+  return memo.file_name + " Record # " + std::to_string(area.current_record) + " [" + routine + "]";
 }
 
-bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail, WindowUse window) {
+bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const ReadFailure& failure, WindowUse window) {
   const uint64_t start = BlockOffset(memo, block);
   // One read brings the block header and, for most memos, the whole text;
   // the file's length is asked only when that read does not settle where
@@ -64,7 +63,7 @@ bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::
   const int result =
       start == 0 ? int{platform::kIoOk} : ReadMemoBytes(memo, window, start, bytes.data(), bytes.size(), &got);
   if (result != platform::kIoOk || got < 2) {  // a block at or beyond the file's last byte
-    MemoError(result != platform::kIoOk ? kReadFault : kInvalidMemoAddress, detail);
+    MemoError(failure, result != platform::kIoOk ? kReadFault : kInvalidMemoAddress);
     return false;
   }
   bytes.resize(got);
@@ -76,7 +75,7 @@ bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::
   span.data_start = start;
   if (memo.style == kStyleFoxPro || header.IsDbase4()) {
     if (header.got < kGroupHeaderSize) {
-      MemoError(kInvalidMemoAddress, detail);
+      MemoError(failure, kInvalidMemoAddress);
       return false;
     }
     const uint64_t text_length = memo.style == kStyleFoxPro ? header.FoxProLength()
@@ -86,7 +85,7 @@ bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::
     span.data_start = start + kGroupHeaderSize;
     const bool within_read = kGroupHeaderSize + text_length <= got;
     if (too_short || (!within_read && span.data_start + text_length > MemoFileLength(memo))) {
-      MemoError(kInvalidMemoAddress, detail);
+      MemoError(failure, kInvalidMemoAddress);
       return false;
     }
     span.length = static_cast<int64_t>(text_length);
@@ -99,7 +98,7 @@ bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::
 }
 
 bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_at_zero,
-                  engine::TranslationRoutine translation, std::string& text, const std::string& detail) {
+                  engine::TranslationRoutine translation, std::string& text, const ReadFailure& failure) {
   const uint64_t end = span.length >= 0 ? span.data_start + static_cast<uint64_t>(span.length)
                                         : std::numeric_limits<uint64_t>::max();
   text = std::move(span.head);
@@ -130,7 +129,7 @@ bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_a
     const int result = ReadMemoBytes(memo, span.window, at, text.data() + before, wanted, &got);
     text.resize(before + got);
     if (result != platform::kIoOk || (got < wanted && span.length >= 0)) {
-      MemoError(kReadFault, detail);
+      MemoError(failure, kReadFault);
       return false;
     }
     if (got == 0) break;
@@ -139,27 +138,34 @@ bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_a
   // byte; one that runs into padding or to the file's end instead is not a
   // memo at all (a block in the middle of another memo's text).
   if (span.needs_end) {
-    MemoError(kInvalidMemoAddress, detail);
+    MemoError(failure, kInvalidMemoAddress);
     return false;
   }
   LastReadCount() = static_cast<uint32_t>(BlocksFor(text.size() + span.header_size, memo.block_size));
   return true;
 }
 
-bool ReadMemoText(int32_t block, std::string& text) {
+bool ReadMemoText(engine::WorkArea& area, int32_t block, std::string& text) {
   text.clear();
   if (block == 0) return true;
-  if (CheckMemo("GetMemo")) return false;
-  engine::WorkArea* area = CurrentTable();
-  MemoDescriptor* memo = CurrentDescriptor();
-  const std::string detail = RecordDetail(*memo, "GetMemo");
+  if (CheckMemo(area, "GetMemo")) return false;
+  MemoDescriptor& memo = *DescriptorOf(area);
+  const ReadFailure failure{memo, RecordDetail(area, memo, "GetMemo")};
   // A reader holding a lock reads the file itself; see read_ahead.h.
-  const WindowUse window{area->lock_state == engine::kNoLocks && !memo->locked, area->exclusive};
-  if (!window.enabled) memo->read_ahead.Forget();
+  const WindowUse window{area.lock_state == engine::kNoLocks && !memo.locked, area.exclusive};
+  if (!window.enabled) memo.read_ahead.Forget();
   MemoSpan span;
-  if (!LocateMemo(*memo, block, span, detail, window)) return false;
-  const size_t chunk = area->read_translation != nullptr ? Settings().ChunkSize : memo->block_size;
-  return ReadSpanText(*memo, std::move(span), chunk, false, area->read_translation, text, detail);
+  if (!LocateMemo(memo, block, span, failure, window)) return false;
+  const size_t chunk = area.read_translation != nullptr ? Settings().ChunkSize : memo.block_size;
+  return ReadSpanText(memo, std::move(span), chunk, false, area.read_translation, text, failure);
+}
+
+bool ReadMemoText(int32_t block, std::string& text) {
+  if (engine::WorkArea* area = engine::CurrentWorkArea()) return ReadMemoText(*area, block, text);
+  text.clear();
+  if (block == 0) return true;
+  NoDatabaseInUse("GetMemo");
+  return false;
 }
 
 MemoLines& LineBuffer() {
@@ -199,12 +205,12 @@ void SplitIntoLines(const std::string& text, uint8_t max_lines) {
   if (!line.empty() && buffer.lines.size() < most) StoreLine(buffer, std::move(line), 0);
 }
 
-bool GetMemo(int32_t block, uint8_t max_lines) {
+bool GetMemo(engine::WorkArea& area, int32_t block, uint8_t max_lines) {
   MemoLines& buffer = LineBuffer();
   buffer.lines.clear();
   buffer.marks.clear();
   std::string text;
-  if (!ReadMemoText(block, text)) return false;
+  if (!ReadMemoText(area, block, text)) return false;
   SplitIntoLines(text, max_lines);
   return true;
 }

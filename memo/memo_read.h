@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "memo/memo_descriptor.h"
+#include "memo/memo_errors.h"
 
 namespace memo {
 
@@ -32,23 +33,26 @@ struct MemoSpan {
 
 // Finds the memo at `block` (its absolute value): a FoxPro file always has a
 // block header; otherwise 255, 255, 8, 0 marks the dBASE IV layout and
-// anything else the dBASE III layout. Records 1003 with `detail` when the
+// anything else the dBASE III layout. Records 1003 through `failure` when the
 // block lies outside the file or the header's length reaches past its end
 // (and ReadSpanText does when a dBASE III layout memo in a dBASE IV memo
 // file has no end byte before a zero byte or the file's end).
-bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const std::string& detail,
+bool LocateMemo(MemoDescriptor& memo, int64_t block, MemoSpan& span, const ReadFailure& failure,
                 WindowUse window = {});
 
 // The memo's text as stored, read in chunks of `chunk` bytes; a dBASE III
 // layout ends at the first 26 (or 0 too, when `stop_at_zero`). Each chunk
-// passes through `translation` when one is given. Records 30 with `detail` on
-// a failed read. LastReadCount() takes the number of chunk reads.
+// passes through `translation` when one is given. Records 30 through
+// `failure` on a failed read. LastReadCount() takes the number of chunk reads.
 bool ReadSpanText(MemoDescriptor& memo, MemoSpan span, size_t chunk, bool stop_at_zero,
-                  engine::TranslationRoutine translation, std::string& text, const std::string& detail);
+                  engine::TranslationRoutine translation, std::string& text, const ReadFailure& failure);
 
-// The whole stored text of the current table's memo at `block` (0: empty),
-// through the table's read translation routine. False after a recorded error
-// (1003 or 30 with memo name + " Record # " + record + " [GetMemo]").
+// The whole stored text of the memo of `area` at `block` (0: empty), through
+// the table's read translation routine. False after a recorded error (1019
+// without memo file; 1003 or 30 with memo name + " Record # " + record +
+// " [GetMemo]").
+bool ReadMemoText(engine::WorkArea& area, int32_t block, std::string& text);
+// The same for the current work area (215 when no table is open there).
 bool ReadMemoText(int32_t block, std::string& text);
 
 // The memo line buffer: lines and their end marks (13 hard, 141 soft, 0 a line
@@ -70,11 +74,12 @@ void SplitIntoLines(const std::string& text, uint8_t max_lines);
 // The line limit: the memo width when the width switch is on, else 253.
 size_t LineLimit();
 
-// Reads the memo at `block` into the line buffer. Block 0 gives an empty
-// buffer. False after a recorded error.
-bool GetMemo(int32_t block, uint8_t max_lines = 0);
+// Reads the memo of `area` at `block` into the line buffer. Block 0 gives an
+// empty buffer. False after a recorded error.
+bool GetMemo(engine::WorkArea& area, int32_t block, uint8_t max_lines = 0);
 
-// Detail of reading failures: memo name + " Record # " + record + " [routine]".
-std::string RecordDetail(const MemoDescriptor& memo, const std::string& routine);
+// Detail of reading failures: memo name + " Record # " + the current record
+// of `area` + " [routine]".
+std::string RecordDetail(const engine::WorkArea& area, const MemoDescriptor& memo, const std::string& routine);
 
 }  // namespace memo

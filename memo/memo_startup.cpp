@@ -9,6 +9,7 @@
 #include "memo/memo_read.h"
 #include "memo/memo_text_file.h"
 #include "memo/memo_write.h"
+#include "support/errors.h"
 
 namespace memo {
 
@@ -16,18 +17,19 @@ namespace {
 
 constexpr uint16_t kChunkSize = 512;
 
-int32_t CopyMemoAppended(uint8_t source_area, int32_t source_block) {
-  return CopyMemo(source_area, source_block, false);
+int32_t CopyMemoAppended(engine::WorkArea& target, engine::WorkArea& source, int32_t source_block) {
+  return CopyMemo(target, source, source_block, false);
 }
 
-int32_t CopyMemoSamePosition(uint8_t source_area, int32_t source_block) {
-  return CopyMemo(source_area, source_block, true);
+int32_t CopyMemoSamePosition(engine::WorkArea& target, engine::WorkArea& source, int32_t source_block) {
+  return CopyMemo(target, source, source_block, true);
 }
 
-void CreateMemofile(const std::string& table_name) {
+bool CreateMemofile(const std::string& table_name) {
   const MemoSettings& settings = Settings();
   engine::CreateEmptyMemoFile(MemoFileName(table_name, settings.DefaultMemoStyle), settings.DefaultMemoStyle,
                               settings.DefaultBlockSize, "CreateMemofile");
+  return support::ErrorCode() == 0;
 }
 
 }  // namespace

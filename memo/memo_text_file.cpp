@@ -17,6 +17,8 @@ namespace {
 
 constexpr size_t kDeliveredLineLimit = 253;
 constexpr size_t kWrittenLineLimit = 254;
+constexpr const char* kReadRoutine = "GetMemo";
+constexpr const char* kWriteRoutine = "EditMemo/CloseMemo";
 
 struct TextState {
   size_t next_line = 0;
@@ -25,14 +27,36 @@ struct TextState {
 
 TextState& StateOf(engine::TextFile& file) { return *static_cast<TextState*>(file.state.get()); }
 
-// Runs `step` with the text's own work area current.
-template <typename Step>
-bool InOwnArea(engine::TextFile& file, Step step) {
-  const uint8_t saved = engine::CurrentArea();
-  engine::MakeAreaCurrent(file.work_area);
-  const bool done = step();
-  engine::MakeAreaCurrent(saved);
-  return done;
+// The table of the work area the text is bound to; nullptr when it has been
+// closed since.
+engine::WorkArea* OwnArea(const engine::TextFile& file) { return engine::AreaInSlot(file.work_area); }
+
+void EmptyLineBuffer() {
+  MemoLines& buffer = LineBuffer();
+  buffer.lines.clear();
+  buffer.marks.clear();
+  buffer.pending.clear();
+}
+
+// Reads the bound memo into the line buffer. With its table closed an empty
+// memo still reads as empty and any other fails with 215.
+bool ReadIntoLines(const engine::TextFile& file) {
+  if (engine::WorkArea* area = OwnArea(file)) return GetMemo(*area, *file.block);
+  LineBuffer().lines.clear();
+  LineBuffer().marks.clear();
+  if (*file.block == 0) return true;
+  NoDatabaseInUse(kReadRoutine);
+  return false;
+}
+
+// Writes the line buffer back as the bound memo and empties the buffer; the
+// new block, 0 for an empty text or after a recorded error.
+int32_t WriteLines(const engine::TextFile& file, int32_t old_block) {
+  engine::WorkArea* area = OwnArea(file);
+  const int32_t block = area != nullptr ? EditMemoCloseMemo(*area, old_block) : 0;
+  if (area == nullptr) NoDatabaseInUse(kWriteRoutine);
+  EmptyLineBuffer();
+  return block;
 }
 
 // Moves whole lines out of the pending text: a line ends at 13 or 141
@@ -58,18 +82,14 @@ void TakeFinishedLines(MemoLines& buffer) {
 bool OpenText(engine::TextFile& file, engine::TextFileMode mode) {
   TextState& state = StateOf(file);
   state.next_line = 0;
-  MemoLines& buffer = LineBuffer();
   if (mode == engine::TextFileMode::kOutput) {
-    buffer.lines.clear();
-    buffer.marks.clear();
-    buffer.pending.clear();
+    EmptyLineBuffer();
     state.old_block = *file.block;
     *file.block = 0;
     file.mode = mode;
     return true;
   }
-  const bool read = InOwnArea(file, [&] { return GetMemo(*file.block); });
-  if (!read) {
+  if (!ReadIntoLines(file)) {
     support::SetErrorCode(support::kDiskReadError);
     return false;
   }
@@ -97,35 +117,29 @@ bool CloseText(engine::TextFile& file) {
   const engine::TextFileMode mode = file.mode;
   file.mode = engine::TextFileMode::kClosed;
   if (mode != engine::TextFileMode::kOutput) return true;
-  TextState& state = StateOf(file);
-  return InOwnArea(file, [&] {
-    const int32_t block = EditMemoCloseMemo(state.old_block);
-    MemoLines& buffer = LineBuffer();
-    buffer.lines.clear();
-    buffer.marks.clear();
-    buffer.pending.clear();
-    if (support::ErrorCode() != 0) {
-      support::SetErrorCode(support::kDiskWriteError);
-      return false;
-    }
-    *file.block = block;
-    if (Settings().FlushAfterTextWrite) support::FlushFile(CurrentDescriptor()->file);
-    return true;
-  });
+  const int32_t block = WriteLines(file, StateOf(file).old_block);
+  if (support::ErrorCode() != 0) {
+    support::SetErrorCode(support::kDiskWriteError);
+    return false;
+  }
+  *file.block = block;
+  if (Settings().FlushAfterTextWrite) support::FlushFile(DescriptorOf(*OwnArea(file))->file);
+  return true;
 }
 
 }  // namespace
 
-void AssignMemo(engine::TextFile& file, int32_t* block) {
+bool AssignMemo(engine::WorkArea& area, engine::TextFile& file, int32_t* block) {
   file = engine::TextFile{};
-  if (CheckMemo("AssignMemo")) return;
-  file.work_area = engine::CurrentArea();
+  if (CheckMemo(area, "AssignMemo")) return false;
+  file.work_area = area.number;
   file.block = block;
   file.open = &OpenText;
   file.read_line = &ReadLine;
   file.write = &WriteText;
   file.close = &CloseText;
   file.state = std::make_shared<TextState>();
+  return true;
 }
 
 }  // namespace memo

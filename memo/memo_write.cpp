@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/internal/work_areas.h"
 #include "memo/free_chain.h"
 #include "memo/memo_blocks.h"
 #include "memo/memo_errors.h"
@@ -52,7 +53,7 @@ bool FinishWrite(MemoDescriptor& memo) {
     ReleaseMemoLock(memo);
     return false;
   }
-  return UpdateMemoHeader();
+  return UpdateMemoHeader(memo);
 }
 
 // Where a dBASE IV file puts a memo of `text_length` bytes that was at `old`.
@@ -83,12 +84,11 @@ std::string JoinedLines() {
   return text + buffer.pending;
 }
 
-int32_t AddMemo(const std::string& raw_text) {
+int32_t AddMemo(engine::WorkArea& area, const std::string& raw_text) {
   const std::string text = support::TrimTrailing(raw_text);
-  if (text.empty() || CheckMemo("AddMemo")) return 0;
-  engine::WorkArea& area = *CurrentTable();
-  MemoDescriptor& memo = *CurrentDescriptor();
-  const uint64_t position = LockMemoPadAndSeekEOF("AddMemo()");
+  if (text.empty() || CheckMemo(area, "AddMemo")) return 0;
+  MemoDescriptor& memo = *DescriptorOf(area);
+  const uint64_t position = LockMemoPadAndSeekEOF(area, "AddMemo()");
   if (position == 0) return 0;
   const int32_t block = static_cast<int32_t>(position / memo.block_size);
   const size_t chunk = Settings().ChunkSize;
@@ -100,29 +100,34 @@ int32_t AddMemo(const std::string& raw_text) {
     result = WriteTextChunks(memo, position + kGroupHeaderSize, text, chunk, area.write_translation);
   }
   if (result != platform::kIoOk) {
-    MemoError(static_cast<uint16_t>(result), memo.file_name + " [AddMemo]");
+    MemoError(memo, static_cast<uint16_t>(result), memo.file_name + " [AddMemo]");
     return 0;
   }
   return FinishWrite(memo) ? block : 0;
 }
 
-int32_t EditMemoCloseMemo(int32_t old_block) {
-  if (CheckMemo(kEditRoutine)) return 0;
-  engine::WorkArea& area = *CurrentTable();
-  MemoDescriptor& memo = *CurrentDescriptor();
+int32_t AddMemo(const std::string& text) {
+  if (engine::WorkArea* area = engine::CurrentWorkArea()) return AddMemo(*area, text);
+  if (!support::TrimTrailing(text).empty()) NoDatabaseInUse("AddMemo");
+  return 0;
+}
+
+int32_t EditMemoCloseMemo(engine::WorkArea& area, int32_t old_block) {
+  if (CheckMemo(area, kEditRoutine)) return 0;
+  MemoDescriptor& memo = *DescriptorOf(area);
   MemoLines& buffer = LineBuffer();
   size_t size = buffer.pending.size() + (memo.style == kStyleDbase3 ? 1 : 0);
   for (const std::string& line : buffer.lines) size += line.size() + 2;
   if (size / 1024 >= support::DiskFreeKB(memo.file_name)) {
-    MemoError(kDiskFull, memo.file_name);
+    MemoError(memo, kDiskFull, memo.file_name);
     return 0;
   }
   const std::string text = JoinedLines();
-  const uint64_t position = LockMemoPadAndSeekEOF(kEditRoutine);
+  const uint64_t position = LockMemoPadAndSeekEOF(area, kEditRoutine);
   if (position == 0) return 0;
   buffer.marks.clear();
   if (text.empty()) {
-    UpdateMemoHeader();  // releases the lock
+    UpdateMemoHeader(memo);  // releases the lock
     return 0;
   }
   int32_t block = static_cast<int32_t>(position / memo.block_size);
@@ -139,7 +144,7 @@ int32_t EditMemoCloseMemo(int32_t old_block) {
                              area.write_translation);
   }
   if (result != platform::kIoOk) {
-    MemoError(kWriteFault, memo.file_name + " [" + kEditRoutine + "]");
+    MemoError(memo, kWriteFault, memo.file_name + " [" + kEditRoutine + "]");
     return 0;
   }
   return FinishWrite(memo) ? block : 0;

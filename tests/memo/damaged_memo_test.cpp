@@ -166,7 +166,7 @@ TEST_F(DamagedMemoTest, RewriteOfAMemoWhoseHeaderClaimsMoreBlocksThanTheFileHas)
     bytes.resize(first + 512, 'x');
   });
   memo::SplitIntoLines(std::string(2000, 'n'), 0);
-  EXPECT_EQ(memo::EditMemoCloseMemo(first_), 2);
+  EXPECT_EQ(memo::EditMemoCloseMemo(Area(), first_), 2);
   std::string text;
   EXPECT_TRUE(memo::ReadMemoText(2, text));
   EXPECT_EQ(text, std::string(2000, 'n'));

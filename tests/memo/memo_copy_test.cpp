@@ -11,7 +11,13 @@ namespace {
 using memo_testing::Bytes;
 using memo_testing::LittleEndian32;
 
-class MemoCopyTest : public memo_testing::MemoTest {};
+class MemoCopyTest : public memo_testing::MemoTest {
+ protected:
+  // Copies a memo of the table in work area 1 into the current table's memo file.
+  static int32_t CopyFromArea1(int32_t block, bool same_position) {
+    return memo::CopyMemo(Area(), *engine::AreaInSlot(1), block, same_position);
+  }
+};
 
 TEST_F(MemoCopyTest, CopiesIntoTheDestinationLayoutAtItsEndOrAtTheSameBlock) {
   MakeTable(memo_testing::kDbase3, 0, "source");
@@ -21,8 +27,8 @@ TEST_F(MemoCopyTest, CopiesIntoTheDestinationLayoutAtItsEndOrAtTheSameBlock) {
   engine::Select(2);
   MakeTable(memo_testing::kFoxPro, 0, "target");
   Open();
-  EXPECT_EQ(memo::CopyMemo(1, 0, false), 0);
-  const int32_t appended = memo::CopyMemo(1, second, false);
+  EXPECT_EQ(CopyFromArea1(0, false), 0);
+  const int32_t appended = CopyFromArea1(second, false);
   EXPECT_EQ(appended, 8);
   std::string text;
   ASSERT_TRUE(memo::ReadMemoText(appended, text));
@@ -30,14 +36,14 @@ TEST_F(MemoCopyTest, CopiesIntoTheDestinationLayoutAtItsEndOrAtTheSameBlock) {
   ExpectNoError();
   // Block 1 of a FoxPro file of 64-byte blocks lies inside its header.
   const Bytes before = MemoBytes();
-  EXPECT_EQ(memo::CopyMemo(1, first, true), 0);
+  EXPECT_EQ(CopyFromArea1(first, true), 0);
   ExpectError(1003, memo_ + " [AppendFrom/CopyTo]");
   EXPECT_EQ(MemoBytes(), before);
   // Into a dBASE IV file of 512-byte blocks the same block number fits.
   engine::Select(3);
   MakeTable(memo_testing::kDbase4, 0, "third");
   Open();
-  EXPECT_EQ(memo::CopyMemo(1, first, true), first);
+  EXPECT_EQ(CopyFromArea1(first, true), first);
   ASSERT_TRUE(memo::ReadMemoText(first, text));
   EXPECT_EQ(text, "from dBASE III");
 }
@@ -57,7 +63,7 @@ TEST_F(MemoCopyTest, Dbase4SourceWithoutItsMarkIsReadInBlocksOf512) {
   engine::Select(2);
   MakeTable(memo_testing::kDbase3, 0, "target");
   Open();
-  const int32_t block = memo::CopyMemo(1, 2, false);
+  const int32_t block = CopyFromArea1(2, false);
   ASSERT_EQ(block, 1);
   std::string text;
   ASSERT_TRUE(memo::ReadMemoText(block, text));

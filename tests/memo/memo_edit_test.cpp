@@ -29,7 +29,7 @@ class MemoEditTest : public memo_testing::MemoTest {
   // Writes a text through a memo text file over the memo at `block`.
   int32_t WriteThroughTextFile(int32_t block, const std::string& text) {
     engine::TextFile file;
-    memo::AssignMemo(file, &block);
+    EXPECT_TRUE(memo::AssignMemo(Area(), file, &block));
     EXPECT_TRUE(file.open(file, engine::TextFileMode::kOutput));
     EXPECT_TRUE(file.write(file, text));
     EXPECT_TRUE(file.close(file));
@@ -38,7 +38,7 @@ class MemoEditTest : public memo_testing::MemoTest {
 
   std::vector<std::string> LinesThroughTextFile(int32_t block) {
     engine::TextFile file;
-    memo::AssignMemo(file, &block);
+    EXPECT_TRUE(memo::AssignMemo(Area(), file, &block));
     EXPECT_TRUE(file.open(file, engine::TextFileMode::kInput));
     std::vector<std::string> lines;
     for (std::string line; file.read_line(file, line);) lines.push_back(line);
@@ -51,10 +51,10 @@ TEST_F(MemoEditTest, LinesKeepTheirHardMarksAndWriteBackUnchanged) {
   MakeTable(memo_testing::kDbase4);
   Open();
   const int32_t block = memo::AddMemo("ab\r\ncd");
-  ASSERT_TRUE(memo::GetMemo(block));
+  ASSERT_TRUE(memo::GetMemo(Area(), block));
   EXPECT_EQ(memo::LineBuffer().lines, (std::vector<std::string>{"ab", "cd"}));
   EXPECT_EQ(memo::LineBuffer().marks, (std::vector<uint8_t>{13, 0}));
-  const int32_t rewritten = memo::EditMemoCloseMemo(block);
+  const int32_t rewritten = memo::EditMemoCloseMemo(Area(), block);
   EXPECT_EQ(rewritten, block);  // fits its block: rewritten in place
   EXPECT_EQ(ReadBack(rewritten), "ab\r\ncd");
 }
@@ -65,7 +65,7 @@ TEST_F(MemoEditTest, LongLinesWrapAtTheLimitAndJoinAgain) {
   const std::string solid(300, 'x');
   const std::string words = std::string(250, 'w') + " tail end of the line";
   const int32_t block = memo::AddMemo(solid + "\r\n" + words);
-  ASSERT_TRUE(memo::GetMemo(block));
+  ASSERT_TRUE(memo::GetMemo(Area(), block));
   const memo::MemoLines& buffer = memo::LineBuffer();
   ASSERT_EQ(buffer.lines.size(), 4u);
   EXPECT_EQ(buffer.lines[0], std::string(253, 'x'));
@@ -73,7 +73,7 @@ TEST_F(MemoEditTest, LongLinesWrapAtTheLimitAndJoinAgain) {
   EXPECT_EQ(buffer.lines[2], std::string(250, 'w') + " ");  // broken after its last blank
   EXPECT_EQ(buffer.lines[3], "tail end of the line");
   EXPECT_EQ(buffer.marks, (std::vector<uint8_t>{0, 13, 0, 0}));
-  const int32_t rewritten = memo::EditMemoCloseMemo(block);
+  const int32_t rewritten = memo::EditMemoCloseMemo(Area(), block);
   EXPECT_EQ(ReadBack(rewritten), solid + "\r\n" + words);
 }
 
@@ -81,10 +81,10 @@ TEST_F(MemoEditTest, SoftReturnsAndTheLineCountLimit) {
   MakeTable(memo_testing::kDbase4);
   Open();
   const int32_t block = memo::AddMemo("one\x8d\ntwo\rthree\r\nfour");
-  ASSERT_TRUE(memo::GetMemo(block, 2));
+  ASSERT_TRUE(memo::GetMemo(Area(), block, 2));
   EXPECT_EQ(memo::LineBuffer().lines, (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(memo::LineBuffer().marks, (std::vector<uint8_t>{141, 13}));
-  ASSERT_TRUE(memo::GetMemo(0));
+  ASSERT_TRUE(memo::GetMemo(Area(), 0));
   EXPECT_TRUE(memo::LineBuffer().lines.empty());
 }
 
@@ -94,7 +94,7 @@ TEST_F(MemoEditTest, Dbase4MemoThatOutgrowsItsBlocksMovesToTheEnd) {
   const int32_t first = memo::AddMemo("short");
   const int32_t second = memo::AddMemo("next");
   memo::SplitIntoLines(SampleText(700), 0);
-  const int32_t moved = memo::EditMemoCloseMemo(first);
+  const int32_t moved = memo::EditMemoCloseMemo(Area(), first);
   EXPECT_EQ(moved, 3);
   EXPECT_EQ(ReadBack(moved), SampleText(700));
   EXPECT_EQ(ReadBack(second), "next");
@@ -108,7 +108,7 @@ TEST_F(MemoEditTest, Dbase3AndFoxProRewritesAlwaysGoToTheEnd) {
     Open();
     const int32_t block = memo::AddMemo("old text");
     memo::SplitIntoLines("new", 0);
-    const int32_t rewritten = memo::EditMemoCloseMemo(block);
+    const int32_t rewritten = memo::EditMemoCloseMemo(Area(), block);
     EXPECT_GT(rewritten, block) << style.name;
     EXPECT_EQ(ReadBack(block), "old text") << style.name;
     EXPECT_EQ(ReadBack(rewritten), "new") << style.name;
@@ -149,7 +149,7 @@ class FreeChainTest : public MemoEditTest {
 
   int32_t Rewrite(int32_t block, size_t size, char seed) {
     memo::SplitIntoLines(SampleText(size, seed), 0);
-    return memo::EditMemoCloseMemo(block);
+    return memo::EditMemoCloseMemo(Area(), block);
   }
 };
 

@@ -100,6 +100,9 @@ class MemoTest : public testing_support::QuietEngineTest {
 
   Bytes MemoBytes() const { return testing_support::ReadAllBytes(memo_); }
 
+  // The table of the current work area, for the routines that take their area.
+  static engine::WorkArea& Area() { return *engine::CurrentWorkArea(); }
+
   std::string table_;
   std::string memo_;
 };

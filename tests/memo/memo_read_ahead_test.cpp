@@ -116,7 +116,7 @@ TEST_P(MemoReadAheadTest, OwnWritesReplaceWhatWasReadAheadInAnExclusiveTable) {
   Fill(" EXCLUSIVE");
   EXPECT_EQ(MemoOf(1), memo_testing::SampleText(700, 'a'));
   const std::string text = memo_testing::SampleText(700, 'w');
-  ASSERT_EQ(memo::WriteBytes(*memo::CurrentDescriptor(), TextOffset(5), text.data(), text.size()), 0);
+  ASSERT_EQ(memo::WriteBytes(*memo::DescriptorOf(Area()), TextOffset(5), text.data(), text.size()), 0);
   EXPECT_EQ(MemoOf(5), text);
   engine::CloseDbf();
 }
