@@ -26,17 +26,17 @@ TVxBlobStream::TVxBlobStream(db::TField& field, TVxFileDataSet& dataset, db::TBl
     : field_(field), dataset_(dataset), mode_(mode) {
   if (mode != db::bmRead) dataset.CheckCanModify();
   dataset.DirectOpenClose(true);
-  dataset.VxiSelect("CreateBlobStream");
+  engine::WorkArea& area = dataset.VxiArea("CreateBlobStream");
   if (field.FieldNo() < 1) return;
   db::TRecordBuffer buffer = dataset.ActiveBuffer();
   const int32_t block = dataset.MemoBlock(field, buffer);
   const bool translate = dataset.TableLanguage() == tlOem;
   if (mode == db::bmRead) {
-    memo::CreateBlobDescriptor(translate, block, memo::kBlobRead);
+    memo::CreateBlobDescriptor(area, translate, block, memo::kBlobRead);
     opened_ = support::ErrorCode() == 0;
     return;
   }
-  const int32_t written = memo::CreateBlobDescriptor(translate, block, memo::kBlobWrite);
+  const int32_t written = memo::CreateBlobDescriptor(area, translate, block, memo::kBlobWrite);
   opened_ = support::ErrorCode() == 0 && written != 0;
   if (opened_) dataset.SetMemoBlock(field, buffer, written);
 }
@@ -50,11 +50,11 @@ TVxBlobStream::~TVxBlobStream() {
 }
 
 int64_t TVxBlobStream::Read(void* buffer, int64_t count) {
-  dataset_.VxiSelect("ReadBlobStream");
+  engine::WorkArea& area = dataset_.VxiArea("ReadBlobStream");
   int64_t done = 0;
   while (done < count) {
     const int32_t got =
-        memo::ReadBlobStream(static_cast<char*>(buffer) + done, static_cast<int32_t>(std::min(count - done, kChunkMax)));
+        memo::ReadBlobStream(area, static_cast<char*>(buffer) + done, static_cast<int32_t>(std::min(count - done, kChunkMax)));
     if (got <= 0) break;
     done += got;
   }
@@ -62,10 +62,10 @@ int64_t TVxBlobStream::Read(void* buffer, int64_t count) {
 }
 
 int64_t TVxBlobStream::Write(const void* buffer, int64_t count) {
-  dataset_.VxiSelect("WriteBlobStream");
+  engine::WorkArea& area = dataset_.VxiArea("WriteBlobStream");
   int64_t done = 0;
   while (done < count) {
-    const int32_t put = memo::WriteBlobStream(static_cast<const char*>(buffer) + done,
+    const int32_t put = memo::WriteBlobStream(area, static_cast<const char*>(buffer) + done,
                                               static_cast<int32_t>(std::min(count - done, kChunkMax)));
     if (put <= 0) break;
     done += put;
@@ -75,12 +75,12 @@ int64_t TVxBlobStream::Write(const void* buffer, int64_t count) {
 }
 
 int64_t TVxBlobStream::Seek(int64_t offset, db::TSeekOrigin origin) {
-  dataset_.VxiSelect("SeekBlobStream");
-  return memo::SeekBlobStream(ClampedOffset(offset), static_cast<int>(origin));
+  engine::WorkArea& area = dataset_.VxiArea("SeekBlobStream");
+  return memo::SeekBlobStream(area, ClampedOffset(offset), static_cast<int>(origin));
 }
 
 void TVxBlobStream::Finish() {
-  dataset_.VxiSelect("DestroyBlobStream");
+  engine::WorkArea& area = dataset_.VxiArea("DestroyBlobStream");
   if (mode_ == db::bmWrite && opened_) {
     db::TRecordBuffer buffer = dataset_.ActiveBuffer();
     if (!modified_ && dataset_.MemoBlock(field_, buffer) != 0) {
@@ -89,7 +89,7 @@ void TVxBlobStream::Finish() {
     }
     HandWrittenRecordToEngine();
   }
-  memo::DestroyBlobDescriptor();
+  memo::DestroyBlobDescriptor(area);
   if (modified_) {
     try {
       dataset_.DataEvent(db::deFieldChange, db::TDataEventInfo{&field_});

@@ -57,9 +57,9 @@ void TVxCDataSet::SetHideDeletedRecs(bool value) {
   hide_deleted_recs_ = value;
   if (!Active() || Designing()) return;
   UpdateCursorPos();
-  VxiSelect("SetHideDeletedRecs");
-  engine::SetIgnoreDel(value);
-  engine::StepOffHidden();
+  engine::WorkArea& area = VxiArea("SetHideDeletedRecs");
+  engine::SetIgnoreDel(area, value);
+  engine::StepOffHidden(area);
   SyncToEngine();
 }
 
@@ -110,66 +110,66 @@ void TVxCDataSet::SetFieldInt(const std::string& name, int32_t value) {
 
 // After an engine command: a refused command leaves the dataset as it was
 // with the engine's error pending; otherwise the dataset follows the engine.
-void TVxCDataSet::FinishCommand(bool stepOffHidden) {
+void TVxCDataSet::FinishCommand(engine::WorkArea& area, bool stepOffHidden) {
   if (support::ErrorCode() != 0) return;
-  if (stepOffHidden) engine::StepOffHidden();
+  if (stepOffHidden) engine::StepOffHidden(area);
   VxiAfterCommand();
   SyncToEngine();
 }
 
 void TVxCDataSet::ClearRecord() {
-  VxiSelect("ClearRecord");
+  engine::WorkArea& area = VxiArea("ClearRecord");
   EnsureEditing();
-  engine::ClearRecord();
+  engine::ClearRecord(area);
   LoadRecordBuffer(ActiveBuffer());
   if (!ControlsDisabled()) DataEvent(db::deRecordChange);
   SetModified(true);
 }
 
 void TVxCDataSet::AppendRec() {
-  VxiSelect("AppendRec");
-  engine::Append();
-  FinishCommand(true);
+  engine::WorkArea& area = VxiArea("AppendRec");
+  engine::Append(area);
+  FinishCommand(area, true);
 }
 
 void TVxCDataSet::ReplaceRec() {
-  VxiSelect("ReplaceRec");
-  engine::Replace();
-  FinishCommand(true);
+  engine::WorkArea& area = VxiArea("ReplaceRec");
+  engine::Replace(area);
+  FinishCommand(area, true);
 }
 
 void TVxCDataSet::DeleteRec() {
-  VxiSelect("DeleteRec");
+  engine::WorkArea& area = VxiArea("DeleteRec");
   UpdateCursor();
-  engine::DeleteRec();
-  FinishCommand(true);
+  engine::DeleteRec(area);
+  FinishCommand(area, true);
 }
 
 void TVxCDataSet::RecallRec() {
-  VxiSelect("RecallRec");
+  engine::WorkArea& area = VxiArea("RecallRec");
   UpdateCursor();
-  engine::RecallRec();
-  FinishCommand(false);
+  engine::RecallRec(area);
+  FinishCommand(area, false);
 }
 
 bool TVxCDataSet::Pack() {
-  VxiSelect("Pack");
-  bool packed = engine::Pack();
-  FinishCommand(false);
+  engine::WorkArea& area = VxiArea("Pack");
+  bool packed = engine::Pack(area);
+  FinishCommand(area, false);
   return packed;
 }
 
 void TVxCDataSet::Go(int32_t recNo) {
-  VxiSelect("Go");
-  engine::GO(recNo);
+  engine::WorkArea& area = VxiArea("Go");
+  engine::GO(area, recNo);
   SyncToEngine();
 }
 
 int32_t TVxCDataSet::RecCount() { return GetRecordCount(); }
 
 void TVxCDataSet::SyncAfterFind() {
-  VxiSelect("SyncAfterFind");
-  if (engine::dEOF()) {
+  engine::WorkArea& area = VxiArea("SyncAfterFind");
+  if (engine::dEOF(area)) {
     Last();
   } else {
     SyncToEngine();

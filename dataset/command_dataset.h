@@ -84,7 +84,7 @@ class TVxCDataSet : public TVxDataSet {
  private:
   db::TField& FieldNamed(const std::string& name) const;
   void EnterEditing();
-  void FinishCommand(bool stepOffHidden);
+  void FinishCommand(engine::WorkArea& area, bool stepOffHidden);
 
   bool read_only_ = false;
 };

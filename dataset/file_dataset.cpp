@@ -40,19 +40,19 @@ engine::OpenRequest TVxFileDataSet::OpenRequestFor(const std::string& fileName) 
   return request;
 }
 
-bool TVxFileDataSet::VxiOpenTable(const std::string& fileName) {
+bool TVxFileDataSet::VxiOpenTable(uint8_t slot, const std::string& fileName) {
   if (CreateIfNotFound && !platform::FileExists(fileName) && !CreateTableFromDbfFields()) {
     ShowDatasetMessage(db::Format("Could not create \"%s\"", {DbfFileName()}));
   }
-  engine::Use(OpenRequestFor(fileName));
-  if (support::ErrorCode() != 0) return false;
-  const bool flagged = engine::HasProductionIndex();
+  engine::WorkArea* area = engine::UseIn(slot, OpenRequestFor(fileName));
+  if (area == nullptr) return false;
+  const bool flagged = engine::HasProductionIndex(*area);
   try {
-    OpenIndexStep();
+    OpenIndexStep(*area);
   } catch (...) {
     // An index event that throws ends the open; the table goes with it.
     support::AutoReportOff quiet;
-    CloseAfterFailedIndexStep(flagged);
+    CloseAfterFailedIndexStep(*area, flagged);
     throw;
   }
   if (support::ErrorCode() != 0) {
@@ -61,7 +61,7 @@ bool TVxFileDataSet::VxiOpenTable(const std::string& fileName) {
     const uint16_t code = support::ErrorCode();
     const std::string detail = support::TakeErrorDetail();
     support::AutoReportOff quiet;
-    CloseAfterFailedIndexStep(flagged);
+    CloseAfterFailedIndexStep(*area, flagged);
     // Recorded again so that the dataset's open error shows it.
     support::SetError(code, detail);
     return false;
@@ -71,9 +71,9 @@ bool TVxFileDataSet::VxiOpenTable(const std::string& fileName) {
 
 // A production-index flag that this open set for an index file that was
 // never made would keep every later open looking for the missing file.
-void TVxFileDataSet::CloseAfterFailedIndexStep(bool flaggedBefore) {
-  if (!flaggedBefore && !platform::FileExists(IndexFileName())) engine::SetProductionIndex(false);
-  engine::CloseDbf();
+void TVxFileDataSet::CloseAfterFailedIndexStep(engine::WorkArea& area, bool flaggedBefore) {
+  if (!flaggedBefore && !platform::FileExists(IndexFileName())) engine::SetProductionIndex(area, false);
+  engine::CloseDbf(area);
 }
 
 std::unique_ptr<db::TStream> TVxFileDataSet::CreateBlobStream(db::TField& field, db::TBlobStreamMode mode) {

@@ -69,11 +69,11 @@ class TVxFileDataSet : public TVxCDataSet {
   std::unique_ptr<db::TStream> CreateBlobStream(db::TField& field, db::TBlobStreamMode mode) override;
 
  protected:
-  bool VxiOpenTable(const std::string& fileName) override;
+  bool VxiOpenTable(uint8_t slot, const std::string& fileName) override;
   // Runs after a successful open: opens, verifies or rebuilds the table's
   // index file as CreateIndex and IndexList ask; a read-only table only opens
   // the index file it finds. Failures stay recorded.
-  virtual void OpenIndexStep();
+  virtual void OpenIndexStep(engine::WorkArea& area);
   void s_AppendWithLock() override;
   void s_DeleteWithLock() override;
   void s_RestoreWithLock() override;
@@ -84,13 +84,13 @@ class TVxFileDataSet : public TVxCDataSet {
 
  private:
   enum class LockKind { Append, Record };
-  void RunWithLock(const char* routine, LockKind lock, void (*command)(), bool stepOffHidden,
+  void RunWithLock(const char* routine, LockKind lock, bool (*command)(engine::WorkArea&), bool stepOffHidden,
                    const TVxLockFailedEvent& event, const char* operation);
   engine::OpenRequest OpenRequestFor(const std::string& fileName) const;
-  void CloseAfterFailedIndexStep(bool flaggedBefore);
-  TCreateIndexType StateForExistingIndex(TCreateIndexType state, const std::string& indexFile);
-  void BuildIndex(const std::string& indexFile);
-  void OpenIndexForReading(const std::string& indexFile);
+  void CloseAfterFailedIndexStep(engine::WorkArea& area, bool flaggedBefore);
+  TCreateIndexType StateForExistingIndex(engine::WorkArea& area, TCreateIndexType state, const std::string& indexFile);
+  void BuildIndex(engine::WorkArea& area, const std::string& indexFile);
+  void OpenIndexForReading(engine::WorkArea& area, const std::string& indexFile);
   bool SearchIndex(const std::string& key, bool exact, const char* routine);
 
   friend class TVxBlobStream;

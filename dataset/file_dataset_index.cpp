@@ -64,35 +64,36 @@ class IndexingWindow {
 
 std::string TVxFileDataSet::IndexFileName() const { return support::CompanionPath(support::WithNameOnDisk(DbfFileName()), "MDX"); }
 
-void TVxFileDataSet::OpenIndexStep() {
+void TVxFileDataSet::OpenIndexStep(engine::WorkArea& area) {
   if (Designing()) return;
   const bool listed = IndexListTagCount(IndexList) > 0;
-  if (!listed && !engine::HasProductionIndex()) return;
+  if (!listed && !engine::HasProductionIndex(area)) return;
   const std::string indexFile = IndexFileName();
-  if (ReadOnly()) return OpenIndexForReading(indexFile);
+  if (ReadOnly()) return OpenIndexForReading(area, indexFile);
   TCreateIndexType state = CreateIndex;
   if (listed) {
-    engine::SetProductionIndex(true);
+    engine::SetProductionIndex(area, true);
   } else {
     state = ciNever;
   }
   if (state == ciNever) {
-    mdx::SetIndexTo(indexFile);
+    mdx::SetIndexTo(area, indexFile);
     return;
   }
   support::AutoReportOff quiet;
-  state = StateForExistingIndex(state, indexFile);
-  if (state == ciAlways) BuildIndex(indexFile);
+  state = StateForExistingIndex(area, state, indexFile);
+  if (state == ciAlways) BuildIndex(area, indexFile);
 }
 
-TCreateIndexType TVxFileDataSet::StateForExistingIndex(TCreateIndexType state, const std::string& indexFile) {
+TCreateIndexType TVxFileDataSet::StateForExistingIndex(engine::WorkArea& area, TCreateIndexType state,
+                                                       const std::string& indexFile) {
   if (!platform::FileExists(indexFile)) return ciAlways;
   if ((state == ciAlways || state == ciVerifyHeader) && IndexInUseElsewhere(DbfFileName())) state = ciNotFound;
   support::ClearErrorCode();
   if (state == ciVerifyHeader) {
-    state = SameIndexListLines(IndexList, mdx::ReadIndexList(indexFile)) ? ciNotFound : ciAlways;
+    state = SameIndexListLines(IndexList, mdx::ReadIndexList(area, indexFile)) ? ciNotFound : ciAlways;
   }
-  if (state == ciNotFound && !mdx::SetIndexTo(indexFile) && IndexFileUnusable(support::ErrorCode())) {
+  if (state == ciNotFound && !mdx::SetIndexTo(area, indexFile) && IndexFileUnusable(support::ErrorCode())) {
     support::ClearErrorCode();
     state = ciAlways;
   }
@@ -104,25 +105,25 @@ TCreateIndexType TVxFileDataSet::StateForExistingIndex(TCreateIndexType state, c
 // opened as it is, whatever CreateIndex says; when there is none, or none
 // that can be used, the table is read in record order, as after a vetoed
 // build. Any other failure stays recorded and fails the open.
-void TVxFileDataSet::OpenIndexForReading(const std::string& indexFile) {
+void TVxFileDataSet::OpenIndexForReading(engine::WorkArea& area, const std::string& indexFile) {
   support::AutoReportOff quiet;
-  if (!mdx::SetIndexTo(indexFile) && IndexFileUnusable(support::ErrorCode())) support::ClearErrorCode();
+  if (!mdx::SetIndexTo(area, indexFile) && IndexFileUnusable(support::ErrorCode())) support::ClearErrorCode();
 }
 
-void TVxFileDataSet::BuildIndex(const std::string& indexFile) {
+void TVxFileDataSet::BuildIndex(engine::WorkArea& area, const std::string& indexFile) {
   const mdx::IndexTagDefs definitions = IndexTagDefsFromList(IndexList);
   bool canMake = true;
   if (OnBeforeMakeIndex) OnBeforeMakeIndex(indexFile, canMake);
   if (!canMake) {
-    engine::SetProductionIndex(false);
+    engine::SetProductionIndex(area, false);
     return;
   }
   {
     IndexingWindow window(ShowProgress(), indexFile);
-    mdx::MakeIndex(definitions, indexFile);
+    mdx::MakeIndex(area, definitions, indexFile);
   }
   if (OnAfterMakeIndex) OnAfterMakeIndex(indexFile);
-  if (support::ErrorCode() == 0) mdx::SetIndexTo(indexFile);
+  if (support::ErrorCode() == 0) mdx::SetIndexTo(area, indexFile);
 }
 
 }  // namespace dataset

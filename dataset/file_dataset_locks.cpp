@@ -10,18 +10,18 @@
 
 namespace dataset {
 
-void TVxFileDataSet::RunWithLock(const char* routine, LockKind lock, void (*command)(), bool stepOffHidden,
+void TVxFileDataSet::RunWithLock(const char* routine, LockKind lock, bool (*command)(engine::WorkArea&), bool stepOffHidden,
                                  const TVxLockFailedEvent& event, const char* operation) {
   if (!GetCanModify()) return;
-  VxiSelect(routine);
+  engine::WorkArea& area = VxiArea(routine);
   bool retry = false;
   do {
     retry = false;
-    bool locked = lock == LockKind::Append ? engine::ALock() : engine::RLock();
+    bool locked = lock == LockKind::Append ? engine::ALock(area) : engine::RLock(area);
     if (locked) {
-      command();
+      command(area);
       // A record that became hidden was stepped off, which released the locks.
-      if (!stepOffHidden || !engine::StepOffHidden()) engine::Unlock();
+      if (!stepOffHidden || !engine::StepOffHidden(area)) engine::Unlock(area);
     } else if (event) {
       event(*this, retry);
     } else {
@@ -47,19 +47,19 @@ void TVxFileDataSet::s_ReplaceWithLock() {
 }
 
 bool TVxDbf::ALock() {
-  VxiSelect("ALock");
-  return engine::ALock();
+  engine::WorkArea& area = VxiArea("ALock");
+  return engine::ALock(area);
 }
 
 bool TVxDbf::RLock() {
-  VxiSelect("RLock");
+  engine::WorkArea& area = VxiArea("RLock");
   UpdateCursor();
-  return engine::RLock();
+  return engine::RLock(area);
 }
 
 void TVxDbf::UnLock() {
-  VxiSelect("UnLock");
-  engine::Unlock();
+  engine::WorkArea& area = VxiArea("UnLock");
+  engine::Unlock(area);
 }
 
 }  // namespace dataset

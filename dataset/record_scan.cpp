@@ -52,16 +52,16 @@ int32_t StoredWholeNumber(std::string_view stored, const engine::ByteMap& map) {
 
 void TVxCDataSet::ScanRecords(const engine::RecordBlockVisitor& visit) {
   CheckBrowseMode();
-  VxiSelect("ScanRecords");
-  if (!engine::ScanRecords(visit)) return;
+  engine::WorkArea& area = VxiArea("ScanRecords");
+  if (!engine::ScanRecords(area, visit)) return;
   Last();
 }
 
 engine::StoredPlace TVxCDataSet::FieldPlace(const std::string& name) {
   const std::string_view field_name = std::string_view(name).substr(0, kFieldNameLength);
   FieldByName(field_name);  // refuses an unknown name
-  VxiSelect("FieldPlace");
-  return engine::FieldPlace(engine::FieldNo(field_name));
+  engine::WorkArea& area = VxiArea("FieldPlace");
+  return engine::FieldPlace(area, engine::FieldNo(area, field_name));
 }
 
 }  // namespace dataset

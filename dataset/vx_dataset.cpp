@@ -52,18 +52,18 @@ int DefinitionSize(const TDTField& field) {
 
 }  // namespace
 
-TDbfFieldProps::TDbfFieldProps() {
-  uint8_t* start = engine::FieldAddress(0);
-  if (start != nullptr) Buffer = {start, engine::FieldBufferBytes()};
-  int count = engine::FieldCount();
+TDbfFieldProps::TDbfFieldProps(engine::WorkArea& area) {
+  uint8_t* start = engine::FieldAddress(area, 0);
+  if (start != nullptr) Buffer = {start, engine::FieldBufferBytes(area)};
+  int count = engine::FieldCount(area);
   Fields.reserve(static_cast<size_t>(count));
   for (int n = 1; n <= count; ++n) {
     TDTField field;
-    field.Name = engine::Field(n);
-    field.FieldType = engine::FieldType(n);
-    field.Len = engine::FieldLen(n);
-    field.Dec = engine::FieldDec(n);
-    field.ValueOffset = static_cast<uint16_t>(engine::FieldAddress(n) - start);
+    field.Name = engine::Field(area, n);
+    field.FieldType = engine::FieldType(area, n);
+    field.Len = engine::FieldLen(area, n);
+    field.Dec = engine::FieldDec(area, n);
+    field.ValueOffset = static_cast<uint16_t>(engine::FieldAddress(area, n) - start);
     Fields.push_back(std::move(field));
   }
 }
@@ -87,15 +87,23 @@ db::TFieldClass TVxDataSet::GetFieldClass(db::TFieldType type) {
   }
 }
 
-void TVxDataSet::VxiSelect(const std::string& routine) {
-  if (work_area_ == 0) {
-    support::SetErrorAndRaise(support::kInvalidOperation,
-                              support::OemToAnsiStr("Database is not open [" + Name() + "." + routine + "]"));
-    // Reporting may be switched off: the operation must not go on in
-    // whatever work area is current.
+void TVxDataSet::FailNotOpen(const std::string& routine) {
+  support::SetErrorAndRaise(support::kInvalidOperation,
+                            support::OemToAnsiStr("Database is not open [" + Name() + "." + routine + "]"));
+  // Reporting may be switched off: the operation must not go on without a
+  // table.
+  throw support::EVexalError(support::LastErrorText());
+}
+
+engine::WorkArea& TVxDataSet::VxiArea(const std::string& routine) {
+  if (work_area_ == 0) FailNotOpen(routine);
+  engine::WorkArea* area = engine::TableInSlot(work_area_, routine);
+  if (area == nullptr) {
+    // The table was closed behind the dataset's back.
+    support::ReportPendingError();
     throw support::EVexalError(support::LastErrorText());
   }
-  if (engine::CurrentArea() != work_area_) engine::Select(work_area_);
+  return *area;
 }
 
 bool TVxDataSet::VxiKeepsTableOpen() { return true; }
@@ -113,22 +121,19 @@ bool TVxDataSet::RunOpenSequence() {
   field_props_.reset();
   slots_.clear();
   record_size_ = 0;
-  uint8_t previous = engine::CurrentArea();
-  engine::Select(work_area_);
-  if (uint16_t code = support::ErrorCode(); code != 0) {
-    engine::Select(previous);
-    support::SetErrorCode(code);
-    return false;
-  }
-  if (!VxiOpenTable(dbf_file_name_)) return false;
-  engine::SetIgnoreDel(hide_deleted_recs_);
-  ReadFieldList();
+  support::ClearErrorCode();
+  const uint8_t slot = work_area_ != 0 ? work_area_ : engine::FreeSlot();
+  if (slot == 0) return false;
+  if (!VxiOpenTable(slot, dbf_file_name_)) return false;
+  work_area_ = slot;
+  engine::WorkArea& area = *engine::AreaInSlot(slot);
+  engine::SetIgnoreDel(area, hide_deleted_recs_);
+  ReadFieldList(area);
   return true;
 }
 
-void TVxDataSet::ReadFieldList() {
-  work_area_ = engine::CurrentArea();
-  field_props_ = std::make_unique<TDbfFieldProps>();
+void TVxDataSet::ReadFieldList(engine::WorkArea& area) {
+  field_props_ = std::make_unique<TDbfFieldProps>(area);
   uint16_t offset = 1;
   for (const TDTField& field : field_props_->Fields) {
     if (field.Name.empty()) continue;
@@ -153,9 +158,8 @@ void TVxDataSet::ReadFieldList() {
 
 int32_t TVxDataSet::VxiClose() {
   if (work_area_ == 0) return kCursorOk;
-  engine::Select(work_area_);
   VxiReset();
-  engine::Use("");
+  if (engine::WorkArea* area = engine::AreaInSlot(work_area_)) engine::CloseDbf(*area);
   work_area_ = 0;
   // The field buffer went with the work area.
   field_props_.reset();
@@ -208,13 +212,17 @@ void TVxDataSet::DirectOpenClose(bool open) {
     return;
   }
   if (VxiKeepsTableOpen()) return;
-  VxiSelect("DirectOpenClose");
-  engine::Use(open ? dbf_file_name_ : "");
+  if (work_area_ == 0) FailNotOpen("DirectOpenClose");
+  if (engine::WorkArea* area = engine::AreaInSlot(work_area_)) engine::CloseDbf(*area);
+  if (!open) return;
+  engine::OpenRequest request;
+  request.file = dbf_file_name_;
+  engine::UseIn(work_area_, request);
 }
 
 bool TVxDataSet::s_IsEmptyDbf() {
-  VxiSelect("s_IsEmptyDbf");
-  return engine::dBOF() && engine::dEOF();
+  engine::WorkArea& area = VxiArea("s_IsEmptyDbf");
+  return engine::dBOF(area) && engine::dEOF(area);
 }
 
 }  // namespace dataset

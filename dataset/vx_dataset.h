@@ -40,8 +40,8 @@ struct TDTField {
 // The open table's fields and its field buffer (the work area's own).
 class TDbfFieldProps {
  public:
-  // Reads the fields of the engine's current table.
-  TDbfFieldProps();
+  // Reads the fields of the table of a work area.
+  explicit TDbfFieldProps(engine::WorkArea& area);
 
   std::span<uint8_t> Buffer;
   std::vector<TDTField> Fields;
@@ -138,18 +138,19 @@ class TVxDataSet : public TVxPrimDataset {
   int32_t VxiCompareBookmarks(db::TConstBuffer bookmark1, db::TConstBuffer bookmark2, int& result) override;
 
   // ---- Slots of the engine-bound dataset
-  // Makes the dataset's work area current (and the table language the
-  // engine's) before an engine call. On a closed dataset records error 1103
-  // "Database is not open [<name>.<routine>]", which ends the operation.
-  virtual void VxiSelect(const std::string& routine);
+  // The work area of the dataset's open table, for an engine call; which
+  // work area is the engine's current one is left alone. On a closed
+  // dataset records error 1103 "Database is not open [<name>.<routine>]",
+  // which ends the operation.
+  virtual engine::WorkArea& VxiArea(const std::string& routine);
   virtual void DoBeforeRestore();
   virtual void DoAfterRestore();
   virtual void VxiSyncRecord();
   virtual bool VxiMemoAsNumber();
   virtual void VxiAfterCommand();
   virtual void VxiReset();
-  // Opens the table in the selected work area; true on success.
-  virtual bool VxiOpenTable(const std::string& fileName) = 0;
+  // Opens the table into work area `slot`; true on success.
+  virtual bool VxiOpenTable(uint8_t slot, const std::string& fileName) = 0;
   virtual void s_AppendWithLock() = 0;
   virtual void s_DeleteWithLock() = 0;
   virtual void s_RestoreWithLock() = 0;
@@ -174,7 +175,9 @@ class TVxDataSet : public TVxPrimDataset {
 
   bool RunOpenSequence();
   void ResyncWhenEmpty();
-  void ReadFieldList();
+  void ReadFieldList(engine::WorkArea& area);
+  // Records error 1103 for a routine of a closed dataset and ends it.
+  [[noreturn]] void FailNotOpen(const std::string& routine);
   const FieldSlot& SlotOf(const db::TField& field) const;
   void LoadField(const FieldSlot& slot, db::TRecordBuffer buffer);
   void StoreField(const FieldSlot& slot, db::TConstBuffer buffer);

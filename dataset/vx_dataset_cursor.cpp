@@ -16,89 +16,89 @@
 namespace dataset {
 
 int32_t TVxDataSet::VxiSetToBegin() {
-  VxiSelect("VxiSetToBegin");
-  engine::GoTopIfAny();
+  engine::WorkArea& area = VxiArea("VxiSetToBegin");
+  engine::GoTopIfAny(area);
   at_begin_ = true;
   at_end_ = false;
   return kCursorOk;
 }
 
 int32_t TVxDataSet::VxiSetToEnd() {
-  VxiSelect("VxiSetToEnd");
-  engine::GoBottomIfAny();
+  engine::WorkArea& area = VxiArea("VxiSetToEnd");
+  engine::GoBottomIfAny(area);
   at_end_ = true;
   at_begin_ = false;
   return kCursorOk;
 }
 
 int32_t TVxDataSet::VxiGetRecord(db::TRecordBuffer buffer, int32_t& recNo) {
-  VxiSelect("VxiGetRecord");
+  engine::WorkArea& area = VxiArea("VxiGetRecord");
   if (at_begin_) return kAtBeginning;
   if (at_end_) return kAtEnd;
   if (!buffer.empty()) {
-    engine::Skip(0);
+    engine::Skip(area, 0);
     LoadRecordBuffer(buffer);
   }
-  recNo = engine::RecNo();
+  recNo = engine::RecNo(area);
   return kCursorOk;
 }
 
 int32_t TVxDataSet::VxiGetNextRecord(db::TRecordBuffer buffer, int32_t& recNo) {
-  VxiSelect("VxiGetNextRecord");
+  engine::WorkArea& area = VxiArea("VxiGetNextRecord");
   if (at_end_) return kAtEnd;
   if (at_begin_) {
-    engine::Skip(0);
+    engine::Skip(area, 0);
     at_begin_ = false;
-  } else if (!engine::dEOF()) {
-    engine::Skip(1);
+  } else if (!engine::dEOF(area)) {
+    engine::Skip(area, 1);
   }
-  if (!engine::dEOF()) {
+  if (!engine::dEOF(area)) {
     LoadRecordBuffer(buffer);
-    recNo = engine::RecNo();
+    recNo = engine::RecNo(area);
     return kCursorOk;
   }
   // Back onto the last record, so that a step back finds it again.
-  if (!engine::dBOF()) engine::Skip(-1);
+  if (!engine::dBOF(area)) engine::Skip(area, -1);
   at_end_ = true;
   return kAtEnd;
 }
 
 int32_t TVxDataSet::VxiGetPriorRecord(db::TRecordBuffer buffer, int32_t& recNo) {
-  VxiSelect("VxiGetPriorRecord");
+  engine::WorkArea& area = VxiArea("VxiGetPriorRecord");
   if (at_begin_) return kAtBeginning;
   if (at_end_) {
-    engine::Skip(0);
+    engine::Skip(area, 0);
     at_end_ = false;
-  } else if (!engine::dBOF()) {
-    engine::Skip(-1);
+  } else if (!engine::dBOF(area)) {
+    engine::Skip(area, -1);
   }
-  if (engine::dBOF()) {
+  if (engine::dBOF(area)) {
     at_begin_ = true;
     return kAtBeginning;
   }
   LoadRecordBuffer(buffer);
-  recNo = engine::RecNo();
+  recNo = engine::RecNo(area);
   return kCursorOk;
 }
 
 int32_t TVxDataSet::VxiGetRecordCount() {
-  VxiSelect("VxiGetRecordCount");
-  return VxiKeepsTableOpen() ? engine::RecCount() : 1;
+  engine::WorkArea& area = VxiArea("VxiGetRecordCount");
+  return VxiKeepsTableOpen() ? engine::RecCount(area) : 1;
 }
 
 int32_t TVxDataSet::VxiForceReread() {
-  VxiSelect("VxiForceReread");
-  engine::Skip(0);
+  engine::WorkArea& area = VxiArea("VxiForceReread");
+  engine::Skip(area, 0);
   return kCursorOk;
 }
 
 void TVxDataSet::VxiInitRecord(db::TRecordBuffer) {
-  VxiSelect("VxiInitRecord");
-  engine::ClearRecord();
+  engine::WorkArea& area = VxiArea("VxiInitRecord");
+  engine::ClearRecord(area);
 }
 
 int32_t TVxDataSet::VxiAppendRecord(db::TRecordBuffer buffer) {
-  VxiSelect("VxiAppendRecord");
+  VxiArea("VxiAppendRecord");  // the dataset must be open
   db::WriteValue<uint8_t>(buffer, 0, 0);
   StoreRecordBuffer(buffer, kAllFields);
   s_AppendWithLock();
@@ -110,7 +110,7 @@ int32_t TVxDataSet::VxiAppendRecord(db::TRecordBuffer buffer) {
 int32_t TVxDataSet::VxiInsertRecord(db::TRecordBuffer buffer) { return VxiAppendRecord(buffer); }
 
 int32_t TVxDataSet::VxiPostRecord(db::TRecordBuffer buffer, int) {
-  VxiSelect("VxiPostRecord");
+  VxiArea("VxiPostRecord");  // the dataset must be open
   if (at_begin_) return kAtBeginning;
   if (at_end_) return kAtEnd;
   StoreRecordBuffer(buffer, kAllFields);
@@ -119,15 +119,15 @@ int32_t TVxDataSet::VxiPostRecord(db::TRecordBuffer buffer, int) {
 }
 
 int32_t TVxDataSet::VxiDeleteRecord() {
-  VxiSelect("VxiDeleteRecord");
+  VxiArea("VxiDeleteRecord");  // the dataset must be open
   s_DeleteWithLock();
   ResyncWhenEmpty();
   return kCursorOk;
 }
 
 int32_t TVxDataSet::SafeGo(int32_t n) {
-  VxiSelect("SafeGo");
-  if (engine::GoToRecord(n)) {
+  engine::WorkArea& area = VxiArea("SafeGo");
+  if (engine::GoToRecord(area, n)) {
     at_begin_ = false;
     at_end_ = false;
     return kCursorOk;
@@ -140,8 +140,8 @@ int32_t TVxDataSet::VxiSetRecNo(int32_t recNo) { return SafeGo(recNo); }
 int32_t TVxDataSet::VxiGotoBookmark(db::TConstBuffer bookmark) { return SafeGo(db::ReadValue<int32_t>(bookmark, 0)); }
 
 int32_t TVxDataSet::VxiSetToBookmark(db::TRecordBuffer dest) {
-  VxiSelect("VxiSetToBookmark");
-  db::WriteValue<int32_t>(dest, 0, VxiKeepsTableOpen() ? engine::RecNo() : 1);
+  engine::WorkArea& area = VxiArea("VxiSetToBookmark");
+  db::WriteValue<int32_t>(dest, 0, VxiKeepsTableOpen() ? engine::RecNo(area) : 1);
   return kCursorOk;
 }
 
@@ -223,10 +223,10 @@ engine::SearchValue SearchValueOf(const db::Variant& value) {
 }  // namespace
 
 bool TVxDataSet::VxiLocate(const std::string& keyFields, const db::Variant& keyValues, db::TLocateOptions options) {
-  VxiSelect("VxiLocate");
+  engine::WorkArea& area = VxiArea("VxiLocate");
   std::vector<engine::SearchValue> values;
   for (size_t i = 0; i < keyValues.Count(); ++i) values.push_back(SearchValueOf(keyValues[i]));
-  bool found = engine::Locate(keyFields, values, (options & db::loCaseInsensitive) != 0,
+  bool found = engine::Locate(area, keyFields, values, (options & db::loCaseInsensitive) != 0,
                               (options & db::loPartialKey) == 0, true);
   if (found) {
     at_begin_ = false;
@@ -237,13 +237,13 @@ bool TVxDataSet::VxiLocate(const std::string& keyFields, const db::Variant& keyV
 
 db::Variant TVxDataSet::VxiLookup(const std::string& keyFields, const db::Variant& keyValues,
                                   const std::string& resultFields) {
-  VxiSelect("VxiLookup");
+  engine::WorkArea& area = VxiArea("VxiLookup");
   db::Variant result;
-  int32_t start = engine::RecNo();
+  int32_t start = engine::RecNo(area);
   db::TryFinally(
       [&] {
         if (!VxiLocate(keyFields, keyValues, 0)) return;
-        engine::Skip(0);
+        engine::Skip(area, 0);
         db::TDataSetState saved = SetTempState(db::dsCalcFields);
         db::TryFinally(
             [&] {

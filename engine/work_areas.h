@@ -22,6 +22,9 @@ void Select(uint8_t n);
 
 uint8_t CurrentArea();
 
+// The table in slot n (1..35), or nullptr when the slot is empty or n is out
+// of range.
+WorkArea* AreaInSlot(uint8_t n);
 // The table in slot n, or nullptr after recording error 215 "No database in
 // use [<routine>]  WorkArea = <n>" - the in-use guard of callers that hold a
 // work-area number rather than a work area.

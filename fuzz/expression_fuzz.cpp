@@ -75,7 +75,7 @@ void WriteTable(const std::string& path, const std::vector<FieldSpec>& fields,
 }
 
 // Stand-in memo text reader: three lines of 100 characters for any block.
-void AssignFakeMemo(engine::TextFile& file, int32_t* block) {
+bool AssignFakeMemo(engine::WorkArea&, engine::TextFile& file, int32_t* block) {
   file.block = block;
   file.state = std::make_shared<int>(0);
   file.open = [](engine::TextFile&, engine::TextFileMode) { return true; };
@@ -86,6 +86,7 @@ void AssignFakeMemo(engine::TextFile& file, int32_t* block) {
     return true;
   };
   file.close = [](engine::TextFile&) { return true; };
+  return true;
 }
 
 void Check(bool condition) {

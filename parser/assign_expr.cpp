@@ -86,7 +86,7 @@ uint16_t& MemoResultSize() {
   return size;
 }
 
-CompiledExpression* AssignExpr(const std::string& text) { return AssignExpr(engine::CurrentArea(), text); }
+CompiledExpression* AssignExpr(const std::string& text) { return AssignExpr(kFollowsCurrentArea, text); }
 
 CompiledExpression* AssignExpr(const engine::WorkArea& home, const std::string& text) {
   return AssignExpr(home.number, text);

@@ -52,7 +52,7 @@ struct WEntry {
 
 struct CompiledExpression {
   std::string source;          // the expression text, at most 255 characters
-  uint8_t home_area = 0;       // the work area whose fields the names without an alias are
+  uint8_t home_area = 0;       // the work area of names without an alias (kFollowsCurrentArea: the current one)
   char type = 'C';             // C, N, L, D or M
   uint16_t result_length = 0;  // C field length or 0, N length, 8 for D, 1 for L, pool size for M
   uint8_t decimals = 0;        // decimals of an N result
@@ -70,14 +70,20 @@ struct CompiledExpression {
 constexpr uint16_t kDefaultMemoResultSize = 256;
 uint16_t& MemoResultSize();
 
+// The home area of an expression compiled without one: names without an
+// alias are fields of whatever work area is current, at compilation and again
+// at each evaluation.
+constexpr uint8_t kFollowsCurrentArea = 0;
+
 // Compiles an expression against the table of work area `home` (fields
 // without an alias) and the work areas named by aliases; the expression stays
-// bound to `home`. A bad expression records error 351 with the message, an
-// excerpt of the text and " [AssignExpr]", and gives nullptr. The caller owns
-// the result and gives it back with FreeExpression.
+// bound to `home`, whichever work area is current when it is evaluated. A
+// bad expression records error 351 with the message, an excerpt of the text
+// and " [AssignExpr]", and gives nullptr. The caller owns the result and
+// gives it back with FreeExpression.
 CompiledExpression* AssignExpr(uint8_t home, const std::string& text);
 CompiledExpression* AssignExpr(const engine::WorkArea& home, const std::string& text);
-// The same, bound to the current work area.
+// The procedural form: the expression follows the current work area.
 CompiledExpression* AssignExpr(const std::string& text);
 
 // Runs the program against the current records of its work areas and returns

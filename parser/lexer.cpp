@@ -4,6 +4,7 @@
 
 #include "engine/internal/work_area.h"
 #include "engine/internal/work_areas.h"
+#include "parser/expression.h"
 #include "parser/functions.h"
 #include "parser/keywords.h"
 #include "parser/number_text.h"
@@ -150,7 +151,7 @@ Token Lexer::ResolveName(const std::string& name, size_t alias_length) {
       }
     }
   } else {
-    area = engine::AreaInSlot(home_);
+    area = engine::AreaInSlot(home_ != kFollowsCurrentArea ? home_ : engine::CurrentArea());
   }
   if (area != nullptr && !NextNonBlankIsParen(pos_)) {
     for (size_t i = 0; i < area->fields.size(); ++i) {

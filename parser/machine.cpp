@@ -57,7 +57,7 @@ class Machine {
   bool Fetch(int32_t op) {
     static constexpr char kTypes[] = {'C', 'N', 'L', 'D', 'M'};
     const bool aliased = op >= kOpAliasFieldC;
-    const int32_t area = aliased ? stack_.Pop().value.integer : home_;
+    const int32_t area = aliased ? stack_.Pop().value.integer : HomeArea();
     const int32_t field = stack_.Pop().value.integer;
     return FetchField(stack_, kTypes[op - (aliased ? kOpAliasFieldC : kOpFieldC)], field, area);
   }
@@ -283,13 +283,16 @@ class Machine {
     return PushBuilt(FormatNumber(PopNumber(), width, decimals, scratch_));
   }
 
+  // The work area of fields without an alias.
+  uint8_t HomeArea() const { return home_ != kFollowsCurrentArea ? home_ : engine::CurrentArea(); }
+
   double RecordNumber() const {
-    const engine::WorkArea* area = engine::AreaInSlot(home_);
+    const engine::WorkArea* area = engine::AreaInSlot(HomeArea());
     return area == nullptr ? 0 : area->current_record;
   }
 
   bool CurrentRecordDeleted() const {
-    const engine::WorkArea* area = engine::AreaInSlot(home_);
+    const engine::WorkArea* area = engine::AreaInSlot(HomeArea());
     return area != nullptr && !area->record.empty() && area->record[0] == '*';
   }
 

@@ -41,7 +41,7 @@ uint16_t CompileAndCheck(uint8_t home, const std::string& text, ExpressionUse us
 }  // namespace
 
 uint16_t ValidateExpression(const std::string& text, ExpressionUse use) {
-  return ValidateExpression(engine::CurrentArea(), text, use);
+  return ValidateExpression(kFollowsCurrentArea, text, use);
 }
 
 uint16_t ValidateExpression(const engine::WorkArea& home, const std::string& text, ExpressionUse use) {

@@ -27,9 +27,6 @@ WorkAreaTable& WorkAreas();
 // the reserved slots).
 void MakeAreaCurrent(uint8_t n);
 
-// The table in slot n (1..35), or nullptr when the slot is empty or n is out
-// of range.
-WorkArea* AreaInSlot(uint8_t n);
 
 // The table of the current work area, or nullptr.
 WorkArea* CurrentWorkArea();

@@ -233,10 +233,11 @@ TEST_F(CloseTest, CloseAllClosesTheCallersWorkAreasAndSelectsOne) {
 // Index hooks that record in which work area the indexes were closed.
 std::vector<int> closed_in;
 bool raise_in_34 = false;
-bool IndexIsOpen() { return true; }
-void CloseIndexes() {
-  closed_in.push_back(engine::CurrentArea());
-  if (raise_in_34 && engine::CurrentArea() == 34) support::SetError(221, "cannot close [test]");
+bool IndexIsOpen(engine::WorkArea&) { return true; }
+bool CloseIndexes(engine::WorkArea& area) {
+  closed_in.push_back(area.number);
+  if (raise_in_34 && area.number == 34) support::SetError(221, "cannot close [test]");
+  return support::ErrorCode() == 0;
 }
 
 class ShutdownTest : public CloseTest {

@@ -242,7 +242,7 @@ struct MemoReader {
   size_t next = 0;
 };
 
-void AssignTestMemo(engine::TextFile& file, int32_t* block) {
+bool AssignTestMemo(engine::WorkArea&, engine::TextFile& file, int32_t* block) {
   file.block = block;
   file.state = std::make_shared<MemoReader>(MemoReader{MemoLines(*block)});
   file.open = [](engine::TextFile&, engine::TextFileMode) { return true; };
@@ -253,6 +253,7 @@ void AssignTestMemo(engine::TextFile& file, int32_t* block) {
     return true;
   };
   file.close = [](engine::TextFile&) { return true; };
+  return true;
 }
 
 TEST_F(LocateTest, MemoFieldsMatchWhenALineContainsTheText) {

@@ -69,41 +69,60 @@ void InstallStub(std::vector<int32_t> order) {
   engine::HookTables& hooks = engine::Hooks();
   hooks.IndexLinked = true;
   engine::IndexHooks& index = hooks.index;
-  index.IndexOpen = [] { return stub.in_control; };
-  index.FirstRecord = &First;
-  index.LastRecord = &Last;
-  index.NextRecord = &Next;
-  index.PriorRecord = &Prior;
-  index.EofFlag = [] {
+  index.IndexOpen = [](engine::WorkArea&) { return stub.in_control; };
+  index.FirstRecord = [](engine::WorkArea&) { return First(); };
+  index.LastRecord = [](engine::WorkArea&) { return Last(); };
+  index.NextRecord = [](engine::WorkArea&) { return Next(); };
+  index.PriorRecord = [](engine::WorkArea&) { return Prior(); };
+  index.EofFlag = [](engine::WorkArea&) {
     stub.calls.push_back("eof?");
     return stub.eof;
   };
-  index.BofFlag = [] {
+  index.BofFlag = [](engine::WorkArea&) {
     stub.calls.push_back("bof?");
     return stub.bof;
   };
-  index.SetEof = [] {
+  index.SetEof = [](engine::WorkArea&) {
     stub.calls.push_back("set eof");
     stub.eof = true;
   };
-  index.SetBof = [] {
+  index.SetBof = [](engine::WorkArea&) {
     stub.calls.push_back("set bof");
     stub.bof = true;
   };
-  index.SyncIndex = [] {
+  index.SyncIndex = [](engine::WorkArea& area) {
     stub.calls.push_back("sync");
-    const int32_t r = engine::CurrentWorkArea()->current_record;
+    const int32_t r = area.current_record;
     auto at = std::find(stub.order.begin(), stub.order.end(), r);
     stub.eof = at == stub.order.end();
     if (!stub.eof) stub.position = static_cast<size_t>(at - stub.order.begin());
+    return true;
   };
-  index.RefreshCurrentKey = [] { stub.calls.push_back("key"); };
-  index.SetReadSemaphoreProc = [](bool flag) { stub.calls.push_back(flag ? "read(" : "read)"); };
+  index.RefreshCurrentKey = [](engine::WorkArea&) {
+    stub.calls.push_back("key");
+    return true;
+  };
+  index.SetReadSemaphoreProc = [](engine::WorkArea&, bool flag) {
+    stub.calls.push_back(flag ? "read(" : "read)");
+    return true;
+  };
   // Slots navigation must leave alone.
-  index.AppendNewKey = [] { stub.calls.push_back("UNEXPECTED append"); };
-  index.SyncAll = [] { stub.calls.push_back("UNEXPECTED sync all"); };
-  index.CompareKeys = [] { stub.calls.push_back("UNEXPECTED compare"); };
-  index.SetLockSemaphoreProc = [](bool) { stub.calls.push_back("UNEXPECTED lock semaphore"); };
+  index.AppendNewKey = [](engine::WorkArea&) {
+    stub.calls.push_back("UNEXPECTED append");
+    return true;
+  };
+  index.SyncAll = [](engine::WorkArea&) {
+    stub.calls.push_back("UNEXPECTED sync all");
+    return true;
+  };
+  index.CompareKeys = [](engine::WorkArea&) {
+    stub.calls.push_back("UNEXPECTED compare");
+    return true;
+  };
+  index.SetLockSemaphoreProc = [](engine::WorkArea&, bool) {
+    stub.calls.push_back("UNEXPECTED lock semaphore");
+    return true;
+  };
 }
 
 class NavigationIndexTest : public testing_support::TableTest {

@@ -238,16 +238,17 @@ class PackHookTest : public PackTest {
     pack_calls = &calls_;
     engine::HookTables& hooks = engine::Hooks();
     hooks.IndexLinked = true;
-    hooks.index.IndexOpen = [] { return true; };
-    hooks.index.Reindex = [] {
+    hooks.index.IndexOpen = [](engine::WorkArea&) { return true; };
+    hooks.index.Reindex = [](engine::WorkArea&) {
       pack_calls->calls.push_back("Reindex");
       pack_calls->in_progress_during_reindex = engine::Reopening().PackInProgress;
+      return true;
     };
     // The memo pack leaves a new memo file of four bytes under its
     // temporary name, which the pack renames over the memo file.
-    hooks.memo.PackMemofile = [](platform::File&, int32_t, engine::PendingRename& packed) {
+    hooks.memo.PackMemofile = [](engine::WorkArea& area, platform::File&, int32_t, engine::PendingRename& packed) {
       pack_calls->calls.push_back("PackMemofile");
-      pack_calls->exclusive_during_memo_pack = engine::CurrentWorkArea()->exclusive;
+      pack_calls->exclusive_during_memo_pack = area.exclusive;
       if (pack_calls->memo_error != 0) {
         support::SetError(pack_calls->memo_error, "memo pack failed");
         return false;

@@ -317,16 +317,24 @@ class IndexHookTest : public UpdatesTest {
     recorder = &calls_;
     engine::HookTables& hooks = engine::Hooks();
     hooks.IndexLinked = true;
-    hooks.index.IndexOpen = [] { return true; };
-    hooks.index.SetLockSemaphoreProc = [](bool flag) { recorder->calls.push_back(flag ? "lock" : "unlock"); };
-    hooks.index.AppendNewKey = [] { recorder->calls.push_back("AppendNewKey"); };
-    hooks.index.SyncAll = [] {
-      recorder->calls.push_back("SyncAll");
-      recorder->stored_name_at_sync = engine::FieldText(1);
+    hooks.index.IndexOpen = [](engine::WorkArea&) { return true; };
+    hooks.index.SetLockSemaphoreProc = [](engine::WorkArea&, bool flag) {
+      recorder->calls.push_back(flag ? "lock" : "unlock");
+      return true;
     };
-    hooks.index.CompareKeys = [] {
+    hooks.index.AppendNewKey = [](engine::WorkArea&) {
+      recorder->calls.push_back("AppendNewKey");
+      return true;
+    };
+    hooks.index.SyncAll = [](engine::WorkArea& area) {
+      recorder->calls.push_back("SyncAll");
+      recorder->stored_name_at_sync = engine::FieldText(area, 1);
+      return true;
+    };
+    hooks.index.CompareKeys = [](engine::WorkArea& area) {
       recorder->calls.push_back("CompareKeys");
-      recorder->buffer_name_at_compare = engine::FieldText(1);
+      recorder->buffer_name_at_compare = engine::FieldText(area, 1);
+      return true;
     };
   }
 
@@ -389,7 +397,7 @@ TEST_F(IndexHookTest, DeleteAndRecallShowTheStoredRecordBeforeAndAfterTheMark) {
 }
 
 TEST_F(IndexHookTest, AnUnindexedTableCallsNoSlot) {
-  engine::Hooks().index.IndexOpen = [] { return false; };
+  engine::Hooks().index.IndexOpen = [](engine::WorkArea&) { return false; };
   OpenTable({.exclusive = true});
   calls_.calls.clear();
   FillFields("Dee", 4);

@@ -317,11 +317,15 @@ TEST_F(UseTest, UseClosesTheTableOpenBeforeInTheSameWorkArea) {
 std::vector<std::string> memo_calls;
 uint16_t memo_open_result = 0;
 
-void OpenMemo(const std::string& path) {
+bool OpenMemo(engine::WorkArea&, const std::string& path) {
   memo_calls.push_back("open " + path);
   if (memo_open_result != 0) support::SetError(memo_open_result, "Memo file not found: X.DBT [USE]");
+  return memo_open_result == 0;
 }
-void CloseMemo() { memo_calls.push_back("close"); }
+bool CloseMemo(engine::WorkArea&) {
+  memo_calls.push_back("close");
+  return true;
+}
 
 class UseMemoTest : public UseTest {
  protected:

@@ -22,9 +22,9 @@ struct FakeMemo {
     size_t next = 0;
   };
 
-  static void Assign(engine::TextFile& file, int32_t* block) {
+  static bool Assign(engine::WorkArea& area, engine::TextFile& file, int32_t* block) {
     block_asked = *block;
-    area_while_reading = engine::CurrentArea();
+    area_while_reading = area.number;
     file.block = block;
     file.state = std::make_shared<Cursor>();
     file.open = [](engine::TextFile& f, engine::TextFileMode mode) {
@@ -42,6 +42,7 @@ struct FakeMemo {
       closed = true;
       return true;
     };
+    return true;
   }
 };
 
@@ -73,7 +74,7 @@ TEST_F(MemoValueTest, ARecordWithoutMemoGivesTheEmptyText) {
   EXPECT_EQ(FakeMemo::block_asked, 0);  // block 0: nothing to read
 }
 
-TEST_F(MemoValueTest, AnAliasedMemoIsReadWithItsWorkAreaCurrent) {
+TEST_F(MemoValueTest, AnAliasedMemoIsReadFromItsOwnWorkArea) {
   engine::Select(2);
   EXPECT_EQ(TypeAndValue("BOOKS->NOTES"), "M abcd");
   EXPECT_EQ(FakeMemo::area_while_reading, 1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/internal/hooks.h"
+#include "engine/internal/work_areas.h"
 #include "tests/parser/expression_fixture.h"
 
 namespace parser_tests {
@@ -17,7 +18,7 @@ TEST_F(ExpressionTest, StartupFillsEveryParserSlot) {
   ASSERT_NE(hooks.parser.ExpressionText, nullptr);
   ASSERT_NE(hooks.parser.EvaluateCurrentKey, nullptr);
 
-  parser::CompiledExpression* e = hooks.parser.Compile("YEAR + 1");
+  parser::CompiledExpression* e = hooks.parser.Compile(*engine::CurrentWorkArea(), "YEAR + 1");
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(hooks.parser.ExpressionText(e), "YEAR + 1");
   EXPECT_EQ(*static_cast<const double*>(hooks.parser.Evaluate(e)), 1966);
