@@ -170,10 +170,12 @@ class Machine {
       const int64_t count = PopCount();
       const int64_t position = PopCount();
       part = SubstrPart(stack_.Top().length, position, count);
-    } else if (op == kOpLeft) {
-      part = LeftPart(stack_.Top().length, PopCount());
-    } else if (op == kOpRight) {
-      part = RightPart(stack_.Top().length, PopCount());
+    } else if (op == kOpLeft || op == kOpRight) {
+      // The count lies above the text: it comes off before the text's length
+      // is read (the order of a call's arguments is not fixed).
+      const int64_t count = PopCount();
+      const size_t length = stack_.Top().length;
+      part = op == kOpLeft ? LeftPart(length, count) : RightPart(length, count);
     }
     WEntry& top = stack_.Top();
     const std::string_view text = TextOf(top);
