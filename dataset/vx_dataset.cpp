@@ -98,11 +98,9 @@ void TVxDataSet::FailNotOpen(const std::string& routine) {
 engine::WorkArea& TVxDataSet::VxiArea(const std::string& routine) {
   if (work_area_ == 0) FailNotOpen(routine);
   engine::WorkArea* area = engine::TableInSlot(work_area_, routine);
-  if (area == nullptr) {
-    // The table was closed behind the dataset's back.
-    support::ReportPendingError();
-    throw support::EVexalError(support::LastErrorText());
-  }
+  // A table closed behind the dataset's back: error 215 is recorded (and
+  // reported); the operation cannot go on.
+  if (area == nullptr) throw support::EVexalError(support::LastErrorText());
   return *area;
 }
 
