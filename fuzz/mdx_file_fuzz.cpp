@@ -13,6 +13,7 @@
 
 #include "dataset/system_startup.h"
 #include "engine/internal/work_areas.h"
+#include "engine/navigation.h"
 #include "engine/startup.h"
 #include "engine/tables.h"
 #include "index/tag_check.h"
@@ -78,6 +79,23 @@ void ExerciseTag(const mdx::OpenIndex& index, size_t tag) {
   support::ClearErrorCode();
 }
 
+// The table never changes, so it is opened once and stays open from one
+// input to the next (opening it again each time cost a quarter of each run
+// and exercised nothing the input decides); each input starts at its first
+// record. It must always open; a failure is reported with the engine's error
+// and stops the run.
+void UseTable(const Folder& folder) {
+  if (engine::CurrentWorkArea() == nullptr) engine::Use(folder.table + " exclusive");
+  if (engine::CurrentWorkArea() == nullptr) {
+    const uint16_t code = support::ErrorCode();
+    std::fprintf(stderr, "The fuzz table did not open: error %u: %s\n", static_cast<unsigned>(code),
+                 support::TakeErrorDetail().c_str());
+    std::abort();
+  }
+  engine::GoTop();
+  support::ClearErrorCode();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,22 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream index(folder.index, std::ios::binary | std::ios::trunc);
     index.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  engine::Use(folder.table + " exclusive");
-  // The table never changes, so it must always open; a failure is reported
-  // with the engine's error and stops the run.
-  if (engine::CurrentWorkArea() == nullptr) {
-    const uint16_t code = support::ErrorCode();
-    std::fprintf(stderr, "The fuzz table did not open: error %u: %s\n", static_cast<unsigned>(code),
-                 support::TakeErrorDetail().c_str());
-    std::abort();
-  }
+  UseTable(folder);
   mdx::OpenIndex index;
   if (mdx::OpenIndexFile(folder.index, platform::kModeReadOnlyShared, *engine::CurrentWorkArea(),
                          testing_support::FieldKeys(), index)) {
     for (size_t tag = 0; tag < index.tags.size(); ++tag) ExerciseTag(index, tag);
   }
   index.file.Close();
-  engine::CloseDbf();
   support::ClearErrorCode();
   support::TakeErrorDetail();
   return 0;
