@@ -19,7 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/files.h"
 
@@ -43,8 +43,16 @@ class ReadAhead {
 
  private:
   bool Holds(uint64_t offset, size_t count, bool lasting) const;
+  // The bytes a fill at `offset` reads: up to the file's end as it is now
+  // (at least `count`, at most kWindowBytes), so that a small memo file
+  // gets a small window.
+  static size_t WindowFor(const platform::File& file, uint64_t offset, size_t count);
 
-  std::vector<char> bytes_;
+  // Made on the first fill and not cleared: a read fills what is used, and
+  // clearing the whole window for a small memo file would cost more than
+  // the read itself.
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0;  // bytes_ holds this many
   uint64_t start_ = 0;
   size_t valid_ = 0;  // bytes of the window read from the file
   std::chrono::steady_clock::time_point filled_;
