@@ -202,8 +202,8 @@ int RenameInFolder(const std::string& from, const std::string& to) {
 }
 
 PackRecovery FinishInterruptedPack(const std::string& table_path) {
+  if (!FindPackLeftovers(table_path).marker) return PackRecovery::kNone;
   const std::string marker_path = PackMarkerOf(table_path);
-  if (!platform::FileExists(marker_path)) return PackRecovery::kNone;
   // The marker first, then the table: a pack that still runs holds the
   // table, and another open settling the same pack holds the marker.
   platform::File marker;
@@ -219,8 +219,22 @@ PackRecovery FinishInterruptedPack(const std::string& table_path) {
   return Settle(table_path, renames);
 }
 
-void RemovePackTemporaries(const std::string& table_path) {
-  for (const std::string& temporary : TemporariesOf(table_path)) RemoveIfThere(temporary);
+PackLeftovers FindPackLeftovers(const std::string& table_path) {
+  std::vector<std::string> names{NameOnly(PackMarkerOf(table_path))};
+  for (const std::string& temporary : TemporariesOf(table_path)) names.push_back(NameOnly(temporary));
+  const std::string folder = FolderOf(table_path);
+  std::vector<std::string> found =
+      platform::FindInFolderIgnoringCase(platform::ResolveCaseInsensitive(folder.empty() ? "." : folder), names);
+  PackLeftovers leftovers;
+  leftovers.marker = !found.front().empty();
+  for (size_t i = 1; i < found.size(); ++i) {
+    if (!found[i].empty()) leftovers.temporaries.push_back(std::move(found[i]));
+  }
+  return leftovers;
+}
+
+void RemovePackTemporaries(const PackLeftovers& leftovers) {
+  for (const std::string& temporary : leftovers.temporaries) RemoveIfThere(temporary);
 }
 
 bool IndexRebuildAfterPack(const std::string& table_path) {

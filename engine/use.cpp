@@ -232,6 +232,11 @@ void OpenMemoFile(WorkArea& area, const OpenPlan& plan) {
 // here. A table open for reading alone changes nothing on disk.
 void SettleEarlierPack(WorkArea& area) {
   const bool writable = !area.file.ReadsOnly();
+  const PackLeftovers leftovers = FindPackLeftovers(area.file.Path());
+  if (!leftovers.marker) {
+    if (writable) RemovePackTemporaries(leftovers);
+    return;
+  }
   if (IndexRebuildAfterPack(area.file.Path())) {
     const bool index_to_rebuild =
         Hooks().IndexLinked && area.form != HeaderForm::kDbase2 && area.header[kProductionIndexByte] != 0;
@@ -240,9 +245,7 @@ void SettleEarlierPack(WorkArea& area) {
     } else if (writable) {
       RemovePackMarker(area.file.Path());
     }
-    return;
   }
-  if (writable && !platform::FileExists(PackMarkerOf(area.file.Path()))) RemovePackTemporaries(area.file.Path());
 }
 
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/ansi_case.h"
@@ -74,20 +75,53 @@ std::string JoinedPath(const std::vector<std::string>& parts, bool relative, con
   return result;
 }
 
-// The entry of `folder` whose name equals `name` without regard to case.
-std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
+// For each of `names`, the entry of `folder` whose name equals it without
+// regard to case: the entry of exactly that name, else the first match in
+// name order; empty where nothing matches. One pass over the folder.
+std::vector<std::string> FindEntriesIgnoringCase(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> found(names.size());
   DIR* dir = opendir(NativePath(folder.empty() ? "/" : folder).c_str());
-  if (dir == nullptr) return {};
-  const std::string wanted = AnsiUpper(name);
-  std::vector<std::string> matches;
+  if (dir == nullptr) return found;
+  std::vector<std::string> wanted;
+  for (const std::string& name : names) wanted.push_back(AnsiUpper(name));
   while (dirent* entry = readdir(dir)) {
     // A name the ANSI code page cannot spell is out of the engine's reach.
     std::optional<std::string> candidate = AnsiFromNative(entry->d_name);
-    if (candidate && AnsiUpper(*candidate) == wanted) matches.push_back(std::move(*candidate));
+    if (!candidate) continue;
+    const std::string upper = AnsiUpper(*candidate);
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (upper != wanted[i] || found[i] == names[i]) continue;
+      if (*candidate == names[i] || found[i].empty() || *candidate < found[i]) found[i] = *candidate;
+    }
   }
   closedir(dir);
-  if (matches.empty()) return {};
-  return *std::min_element(matches.begin(), matches.end());
+  return found;
+}
+
+// The entry of `folder` whose name equals `name` without regard to case.
+std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
+  return FindEntriesIgnoringCase(folder, {name}).front();
+}
+
+// A plain path (no "." or ".." and no empty component) whose folder exists
+// as named: only its last name can differ in case, and one look into the
+// folder settles it. Most paths the engine resolves are of this kind, such as
+// the companion files it looks for beside a table. Nothing for other paths.
+std::optional<std::string> ResolvedInExactFolder(const std::string& path) {
+  if (path.back() == '/') return std::nullopt;
+  for (size_t start = path[0] == '/' ? 1 : 0; start <= path.size();) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string_view part(path.data() + start, slash - start);
+    if (part.empty() || part == "." || part == "..") return std::nullopt;
+    start = slash + 1;
+  }
+  const size_t last_slash = path.rfind('/');
+  const std::string folder = last_slash == std::string::npos ? "." : path.substr(0, last_slash == 0 ? 1 : last_slash);
+  const std::string name = last_slash == std::string::npos ? path : path.substr(last_slash + 1);
+  if (!Exists(folder)) return std::nullopt;
+  const std::string match = FindEntryIgnoringCase(folder, name);
+  return path.substr(0, last_slash == std::string::npos ? 0 : last_slash + 1) + (match.empty() ? name : match);
 }
 
 }  // namespace
@@ -104,6 +138,7 @@ std::string ExpandFullPath(const std::string& path) {
 
 std::string ResolveCaseInsensitive(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
+  if (std::optional<std::string> resolved = ResolvedInExactFolder(path)) return *resolved;
   const bool absolute = path[0] == '/';
   std::string resolved = absolute ? "" : ".";
   std::string result;
@@ -126,6 +161,15 @@ std::string ResolveCaseInsensitive(const std::string& path) {
   }
   if (path.size() > 1 && path.back() == '/') result += "/";
   return result;
+}
+
+std::vector<std::string> FindInFolderIgnoringCase(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> found = FindEntriesIgnoringCase(folder, names);
+  const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+  for (std::string& entry : found) {
+    if (!entry.empty()) entry.insert(0, prefix);
+  }
+  return found;
 }
 
 }  // namespace platform

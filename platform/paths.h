@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,5 +22,11 @@ std::string ExpandFullPath(const std::string& path);
 // order). Components that exist nowhere are kept as given, so the result is also
 // the right name for a new file.
 std::string ResolveCaseInsensitive(const std::string& path);
+
+// For each of `names`, the entry of the existing `folder` (named exactly) that
+// has that name without regard to case, chosen as ResolveCaseInsensitive
+// chooses; an empty text where none has. The folder is read once for all the
+// names, where resolving each name would read it once per name.
+std::vector<std::string> FindInFolderIgnoringCase(const std::string& folder, const std::vector<std::string>& names);
 
 }  // namespace platform

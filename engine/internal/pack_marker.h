@@ -68,8 +68,19 @@ PackRecovery FinishInterruptedPack(const std::string& table_path);
 // names no temporary that still exists.
 bool IndexRebuildAfterPack(const std::string& table_path);
 
-// Removes the temporaries a pack of the table may have left without writing
-// its marker (the table's and its memo file's in either layout).
-void RemovePackTemporaries(const std::string& table_path);
+// What earlier packs left beside a table: its marker and the temporaries
+// (the table's and its memo file's in either layout), as found on disk.
+struct PackLeftovers {
+  bool marker = false;
+  std::vector<std::string> temporaries;  // the paths of those that are there
+};
+
+// Looks for the marker and the temporaries of the table at `table_path` in
+// one reading of its folder: every open looks, and nearly always finds none.
+PackLeftovers FindPackLeftovers(const std::string& table_path);
+
+// Removes the temporaries a pack of the table left without writing its
+// marker, each only while no other program holds it.
+void RemovePackTemporaries(const PackLeftovers& leftovers);
 
 }  // namespace engine

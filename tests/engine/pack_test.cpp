@@ -14,6 +14,7 @@
 #include "engine/internal/navigation.h"
 #include "engine/internal/records.h"
 #include "engine/pack.h"
+#include "engine/table.h"
 #include "engine/tables.h"
 #include "engine/updates.h"
 #include "engine/internal/work_areas.h"
@@ -29,6 +30,7 @@ namespace {
 using testing_support::DbfBuilder;
 using testing_support::ReadAllBytes;
 using testing_support::SecondProcess;
+using testing_support::WriteAllBytes;
 
 class PackTest : public testing_support::TableTest {
  protected:
@@ -211,6 +213,33 @@ TEST_F(PackTest, LocksHeldBeforeThePackAreHeldAfterIt) {
   EXPECT_EQ(other.LockRange(engine::RecordLockOffset(area, 2), area.record_length), platform::kIoLockViolation);
   engine::Unlock();
   ExpectNoError();
+}
+
+// Temporaries a pack left without writing its marker are removed by the next
+// open that may write, whatever their case; an open for reading alone leaves
+// them, and so does every open for the files of another table.
+TEST_F(PackTest, AnOpenRemovesTheTemporariesOfAPackThatWroteNoMarker) {
+  Build("abc");
+  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  const std::vector<std::string> temporaries = {"TABLE.$BF", "table.$bt", "Table.$PT"};
+  const std::vector<std::string> others = {"other.$bf", "table2.$bt"};
+  for (const auto& names : {temporaries, others}) {
+    for (const std::string& name : names) WriteAllBytes((folder / name).string(), {'x'});
+  }
+  {
+    engine::TableOptions options;
+    options.read_only = true;
+    engine::Table reader;
+    ASSERT_TRUE(reader.Open(path_, options));
+    EXPECT_TRUE(reader.Close());
+  }
+  for (const auto& names : {temporaries, others}) {
+    for (const std::string& name : names) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  }
+  OpenTable();
+  ExpectNoError();
+  for (const std::string& name : temporaries) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
 }
 
 TEST_F(PackTest, WithoutATableThePackIsRefused) {

@@ -298,4 +298,27 @@ TEST_F(ResolveTest, NamesThePageCannotSpellAreNeverMatched) {
 }
 
 }  // namespace
+// Several names looked up in one reading of a folder are chosen as
+// ResolveCaseInsensitive chooses each: the exact name, else the first
+// variant in name order, else nothing.
+TEST_F(ResolveTest, NamesLookedUpTogetherAreChosenAsEachAloneWouldBe) {
+  MakeFile("BOOKS.PK$");
+  MakeFile("books.pk$");
+  MakeFile("Books.$bf");
+  MakeFile("bOOKS.$BF");
+  MakeFile("BOOKS.$PT");
+  MakeFolder("Data");
+  const std::string t = temp_.Path();
+  const std::vector<std::string> names = {"books.pk$", "BOOKS.$BF", "BOOKS.$BT", "books.$pt", "DATA"};
+  const std::vector<std::string> expected = {t + "/books.pk$", t + "/Books.$bf", "", t + "/BOOKS.$PT", t + "/Data"};
+  EXPECT_EQ(FindInFolderIgnoringCase(t, names), expected);
+  EXPECT_EQ(FindInFolderIgnoringCase(t + "/", {"books.$bt", "Books.Pk$"}),
+            (std::vector<std::string>{"", t + "/BOOKS.PK$"}));
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string alone = ResolveCaseInsensitive(t + "/" + names[i]);
+    EXPECT_EQ(alone, expected[i].empty() ? t + "/" + names[i] : expected[i]) << names[i];
+  }
+  EXPECT_EQ(FindInFolderIgnoringCase(t + "/NoSuchFolder", {"BOOKS.PK$"}), std::vector<std::string>{""});
+}
+
 }  // namespace platform
